@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbaccess/recordset.h"
+#include "dbaccess/table_def.h"
+
+namespace dbaccess {
+
+class Connection;
+
+struct OpenOptions {
+    // How long a write waits for another connection's lock before giving kRowLocked (3260).
+    std::chrono::milliseconds busyTimeout{2000};
+    // Writes are grouped into one transaction that commits when it is this old (checked at
+    // each write), before any error leaves the layer, on commit() and on close().
+    std::chrono::milliseconds commitInterval{250};
+    // Opens with the engine's read-only flag: every write gives kReadOnly (3027).
+    bool readOnly = false;
+};
+
+// The collation string the tools pass to create(); accepted and otherwise ignored: texts are
+// UTF-8 and compare as described in dialect.h.
+inline constexpr std::string_view kDefaultCollation = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+// One open database, shared with other connections and other processes (SQLite in WAL mode).
+//
+// Durability: writes made through execute() and recordsets go into a write batch, a
+// transaction that commits every commitInterval, before any DbError leaves the layer, on
+// commit(), on close() and in the destructor. So other programs see rows within a fraction of
+// a second, and no row written before an error is ever lost. Reads through this object see its
+// own uncommitted writes. There are no caller transactions.
+//
+// The workspace: every open Database is counted; closeAll() closes every one of them (their
+// recordsets too); later calls on a closed Database give kClosed (3420). One thread uses a
+// Database and its recordsets at a time; openCount()/closeAll() may be called from any thread.
+class Database {
+  public:
+    // Opens an existing database. `target` is a file path, or "odbc:<connection string>" which
+    // gives kNotSupported (3251) for now. A missing file gives kFileNotFound (3024) and creates
+    // nothing; a file that is no database gives kNotADatabase (3049).
+    static std::unique_ptr<Database> open(const std::string& target, const OpenOptions& = {});
+    // Creates a new empty database file and opens it. kDatabaseExists (3204) when the file
+    // exists; kInvalidArgument when `collation` is not the old engine's form (";LANGID=...").
+    static std::unique_ptr<Database> create(const std::string& path,
+                                            std::string_view collation = kDefaultCollation,
+                                            const OpenOptions& = {});
+
+    ~Database();  // commits and closes; never throws
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens a recordset on a query of the dialect (dialect.h); see Recordset for the kinds.
+    // kTableNotFound, kItemNotFound or kSyntaxError for a bad query, with the text.
+    std::unique_ptr<Recordset> openRecordset(std::string_view sql);
+    // Runs one statement of the dialect (delete, update, insert) or plain DDL (create/drop
+    // table or index). Returns the number of rows changed.
+    long execute(std::string_view sql);
+    // Creates a table with its fields in the order given. kTableExists when it exists.
+    void createTable(const TableDef& table);
+
+    std::vector<std::string> tableNames();    // in creation order, as stored
+    bool tableExists(std::string_view name);  // case-insensitive
+    // The fields of a table in table order; kTableNotFound when it does not exist.
+    std::vector<FieldDef> fields(std::string_view table);
+    std::vector<std::string> fieldNames(std::string_view table);
+
+    // Commits the write batch now.
+    void commit();
+    // Commits, closes every recordset of this database and the connection. Idempotent; never
+    // throws (a failed final commit is reported by commit(), not here).
+    void close() noexcept;
+    bool isOpen() const;
+    const std::string& path() const { return path_; }
+
+    static int openCount();
+    static void closeAll() noexcept;
+
+  private:
+    Database(std::string path, std::shared_ptr<Connection> connection);
+
+    std::string path_;
+    std::shared_ptr<Connection> connection_;
+};
+
+}  // namespace dbaccess
