@@ -1,0 +1,91 @@
+/*
+ * The C interface of libingesta.so, for hosts written in any language.
+ *
+ * A host creates a control, sets its settings and calls its members by their dispatch
+ * identifiers with tagged values, exactly as it would through the control's dispatch
+ * interface, and destroys the control at the end. Every call must come from the thread that
+ * created the control: the settings are shared by all controls of one thread.
+ *
+ *     ingesta_control* c = ingesta_create();
+ *     ingesta_value path = {INGESTA_TEXT, 0, 0, 0.0, "/srv/tessel"};
+ *     ingesta_invoke(c, 0x6803000A, &path, 1, NULL);          // PathNTQ
+ *     ...
+ *     ingesta_value r;
+ *     ingesta_invoke(c, 0x68030004, NULL, 0, &r);             // Exito -> r.int16
+ *     ingesta_destroy(c);
+ *
+ * The control folder (marker files, converters, result files) is the folder of libingesta.so,
+ * or the folder named by the environment variable INGESTA_CONTROL_DIR.
+ */
+#ifndef INGESTA_ABI_H
+#define INGESTA_ABI_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define INGESTA_EXPORT __attribute__((visibility("default")))
+#else
+#define INGESTA_EXPORT
+#endif
+
+/* The type tag of a value. */
+enum {
+    INGESTA_EMPTY = 0,   /* no value (a member without result) */
+    INGESTA_BOOLEAN = 1, /* field boolean: 0 is False, anything else True */
+    INGESTA_INT16 = 2,   /* field int16 */
+    INGESTA_DOUBLE = 3,  /* field number */
+    INGESTA_TEXT = 4     /* field text: UTF-8, NUL-terminated */
+};
+
+/* A tagged value. Only the field of its type is read or written. A text result points into
+ * storage of the control, valid until the next call on that control or its destruction. */
+typedef struct ingesta_value {
+    int32_t type;
+    int32_t boolean;
+    int16_t int16;
+    double number;
+    const char* text;
+} ingesta_value;
+
+/* Results of ingesta_invoke. */
+enum {
+    INGESTA_OK = 0,
+    INGESTA_E_MEMBER = 1,   /* no member has that dispatch identifier */
+    INGESTA_E_ARGCOUNT = 2, /* wrong number of arguments */
+    INGESTA_E_TYPE = 3,     /* an argument of a type that does not convert, or out of range */
+    INGESTA_E_FAILED = 4,   /* the member raised an error; see ingesta_last_error */
+    INGESTA_E_NULL = 5      /* no control given */
+};
+
+typedef struct ingesta_control ingesta_control;
+
+/* Creates a control (its creation resets the per-creation settings and reads the marker files
+ * of the control folder). Returns NULL when it cannot be created. */
+INGESTA_EXPORT ingesta_control* ingesta_create(void);
+
+/* Runs the control's termination (unloads its forms, closes the database workspace) and frees
+ * it. NULL is ignored. */
+INGESTA_EXPORT void ingesta_destroy(ingesta_control* control);
+
+/* Calls member `dispid` with `nargs` arguments (0 or 1). When `result` is not NULL it receives
+ * the member's result (INGESTA_EMPTY for a member without one, and on any error). */
+INGESTA_EXPORT int ingesta_invoke(ingesta_control* control, int32_t dispid,
+                                  const ingesta_value* args, size_t nargs, ingesta_value* result);
+
+/* The description of the last failed call on `control` ("" after a successful one). Valid
+ * until the next call on that control. */
+INGESTA_EXPORT const char* ingesta_last_error(const ingesta_control* control);
+
+/* The name of the member with that dispatch identifier ("Exito"), or NULL. */
+INGESTA_EXPORT const char* ingesta_member_name(int32_t dispid);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* INGESTA_ABI_H */

@@ -1,0 +1,11 @@
+// Placeholder until the family import (fampos.dat) joins the build: the dispatcher and the control
+// already call this entry point, and the importer replaces this file.
+#include "ingesta/frmimportar/importers.h"
+
+namespace ingesta {
+
+void CmdFamilias_Click(frmimportar& /*form*/) {
+    AvisarNoDisponible("family import (fampos.dat)");
+}
+
+}  // namespace ingesta
