@@ -26,7 +26,8 @@ class LineReader {
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Reads the next line into `line` (replacing its content). Returns false at the end of the
+    // Reads the next line into `line` (replacing its content). A UTF-8 byte order mark at the
+    // start of a file read as UTF-8 is dropped. Returns false at the end of the
     // file, leaving `line` empty. Strict decoding throws RuntimeError (see CodePage::decode) with
     // the line number added to the description; the reader may go on with the next line.
     // Throws kErrDeviceIo (57) on a read error.
@@ -46,7 +47,6 @@ class LineReader {
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
-    std::string raw_;
     std::size_t lineNumber_ = 0;
 };
 

@@ -21,8 +21,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Numbers are short; a fixed buffer keeps the per-field conversions free of allocations. Texts
-// longer than this are not numbers any import meets, and are refused or cut (see callers).
+// Numbers are short: a fixed buffer keeps the per-field conversions free of allocations; longer
+// texts take the slow path through a heap buffer.
 constexpr std::size_t kMaxNumberChars = 128;
 using NumberBuffer = std::array<char, kMaxNumberChars>;
 
@@ -50,13 +50,14 @@ double parseCanonical(const char* first, const char* last, bool& overflow) {
 
 // Copies the number in `text` to `out` in the form from_chars reads ("." as decimal point).
 // Returns the length, or 0 when `text` is not a number by the grammar of isNumeric().
-std::size_t canonicalize(std::string_view text, char separator, NumberBuffer& out) {
+// REQUIRES: `out` has room for text.size() characters.
+std::size_t canonicalize(std::string_view text, char separator, char* out) {
     std::size_t i = 0, n = text.size(), len = 0;
     while (i < n && isBlank(text[i]))
         ++i;
     while (n > i && isBlank(text[n - 1]))
         --n;
-    if (n - i > out.size()) return 0;
+    if (i == n) return 0;
     if (text[i] == '+' || text[i] == '-') {
         if (text[i] == '-') out[len++] = '-';
         ++i;
@@ -146,17 +147,31 @@ double val(std::string_view text) noexcept {
     return negative ? -value : value;
 }
 
+// Reads `text` by the grammar of isNumeric(); false when it does not follow it.
+bool parseRegional(std::string_view text, double& value, bool& overflow) {
+    NumberBuffer small;
+    std::string large;
+    char* out = small.data();
+    if (text.size() > small.size()) {
+        large.resize(text.size());
+        out = large.data();
+    }
+    std::size_t len = canonicalize(text, decimalSeparator(), out);
+    if (len == 0) return false;
+    value = parseCanonical(out, out + len, overflow);
+    return true;
+}
+
 bool isNumeric(std::string_view text) {
-    NumberBuffer buf;
-    return canonicalize(text, decimalSeparator(), buf) != 0;
+    double value;
+    bool overflow;
+    return parseRegional(text, value, overflow) && !overflow;
 }
 
 double toDouble(std::string_view text) {
-    NumberBuffer buf;
-    std::size_t len = canonicalize(text, decimalSeparator(), buf);
-    if (len == 0) throwTypeMismatch();
+    double value = 0;
     bool overflow = false;
-    double value = parseCanonical(buf.data(), buf.data() + len, overflow);
+    if (!parseRegional(text, value, overflow)) throwTypeMismatch();
     if (overflow) throwOverflow();
     return value;
 }

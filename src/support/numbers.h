@@ -15,8 +15,8 @@ double val(std::string_view text) noexcept;
 
 // True when the whole of `text` is a number by the regional settings: optional spaces around,
 // an optional sign, digits with at most one regional decimal separator (at least one digit in
-// all) and an optional exponent ("E" or "e", optional sign, digits). Empty or blank -> false.
-// Exactly the texts that toDouble() accepts.
+// all) and an optional exponent ("E" or "e", optional sign, digits), whose value fits a double.
+// Empty or blank -> false. Exactly the texts that toDouble() accepts.
 bool isNumeric(std::string_view text);
 
 // Converts `text` to a double using the regional decimal separator (see decimalSeparator()).

@@ -35,12 +35,13 @@ class Process {
     Process& operator=(Process&& other) noexcept;
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
-    // Does not wait and does not kill: a child still running is left to run and is reaped in
-    // the background when it ends.
+    // Does not wait and does not kill: a child still running is left to run; it is reaped
+    // (no zombie kept) by a later start() or destruction of any Process once it has ended.
     ~Process();
 
     // kStillActive while the child runs, then its exit code (0-255; 128 + signal number when a
-    // signal ended it). Does not block. May be called again after the end: same code.
+    // signal ended it; -1 when the host's handling of SIGCHLD reaped it before us). Does not
+    // block. May be called again after the end: same code.
     int poll();
 
     // Blocks until the child ends; returns its exit code as poll() does.
