@@ -108,7 +108,7 @@ Process::Process(Process&& other) noexcept : pid_(other.pid_), exitCode_(other.e
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
-        this->~Process();
+        release();
         pid_ = other.pid_;
         exitCode_ = other.exitCode_;
         other.pid_ = -1;
@@ -116,7 +116,9 @@ Process& Process::operator=(Process&& other) noexcept {
     return *this;
 }
 
-Process::~Process() {
+Process::~Process() { release(); }
+
+void Process::release() noexcept {
     if (pid_ > 0 && poll() == kStillActive) {
         std::lock_guard lock(abandonedMutex);
         abandoned.push_back(pid_);

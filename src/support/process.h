@@ -51,6 +51,8 @@ class Process {
 
   private:
     explicit Process(pid_t pid) : pid_(pid) {}
+    // Forgets the child, handing it to the background reaper when it still runs.
+    void release() noexcept;
 
     pid_t pid_ = -1;
     int exitCode_ = kStillActive;
