@@ -54,6 +54,7 @@ class CodePage {
     // True when this is UTF-8 (decode/encode only validate).
     bool isUtf8() const noexcept;
 
+    // The conversion behind a CodePage; defined and built only inside the library.
     class Impl;
     explicit CodePage(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 

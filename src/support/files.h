@@ -17,9 +17,9 @@ std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& fol
 // True when findNoCase(folder, name) finds something.
 bool existsNoCase(const std::filesystem::path& folder, std::string_view name);
 
-// Resolves each component
-// of `path` in turn with findNoCase (an absolute path from "/", a relative one from the current
-// folder). Returns the real path, or nothing when some component has no match.
+// Resolves each component of `path` in turn with findNoCase (an absolute path from "/", a
+// relative one from the current folder; "." and ".." are kept as they are). Returns the real
+// path, or nothing when some component has no match.
 std::optional<std::filesystem::path> resolveNoCase(const std::filesystem::path& path);
 
 // The folder of the running program (from /proc/self/exe).
