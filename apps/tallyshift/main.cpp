@@ -1,0 +1,59 @@
+// tallyshift: moves dated sales rows of the working database into monthly archives, on behalf of
+// the management application, which writes the hand-off file "fifo" first.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "tallyshift/boot.h"
+#include "tallyshift/paths.h"
+#ifdef TALLYSHIFT_WITH_QT
+#include "ui/qt/qt_host.h"
+#endif
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage: tallyshift
+
+Moves the dated sales rows (ticket headers and lines, totals, cattle totals) of the working
+database into monthly archive databases S/yyyymm.mdb beside it, and copies the clients into the
+newest archive. Started by the management application; reads no arguments.
+
+Everything comes from files of the program folder (the folder of this executable, or
+TALLYSHIFT_HOME when set):
+  fifo           written by the application: working database, settings file, job
+                 ("proctotalhistorico": keep the configured days; "procsiosi": everything up
+                 to today), and four more lines
+  registro.txt   the log of the last run: each query and its row count, runs not copied
+
+Messages go to a window when a display is present (DISPLAY or WAYLAND_DISPLAY), else to
+standard error, like the progress. Exit status 0 when the move ran to its end, 1 when a
+message was shown.
+)";
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
+    std::FILE* progress = stderr;
+#ifdef TALLYSHIFT_WITH_QT
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) {
+        ui::qt::install(argc, argv);
+        progress = nullptr;
+    }
+#else
+    (void)isSet;
+#endif
+    return tallyshift::boot(tallyshift::programFolder(), progress);
+}

@@ -1,0 +1,133 @@
+#include "tallyshift/copy_run.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <memory>
+#include <system_error>
+
+#include "dbaccess/database.h"
+#include "dbaccess/error.h"
+#include "support/text.h"
+#include "tallyshift/describe.h"
+#include "tallyshift/paths.h"
+#include "ui/host.h"
+
+namespace tallyshift {
+namespace {
+
+// The whole run goes into one transaction of the archive, committed by confirmRun(): the layer
+// would otherwise commit every quarter of a second.
+dbaccess::OpenOptions oneTransaction() {
+    dbaccess::OpenOptions options;
+    options.commitInterval = std::chrono::hours(24);
+    return options;
+}
+
+// Checked before the first row is written, so that a working table that lacks a field of the
+// archive leaves the archive untouched.
+void requireSourceFields(const dbaccess::Recordset& target, const dbaccess::Recordset& source) {
+    for (const dbaccess::FieldDef& wanted : target.fields()) {
+        bool found = false;
+        for (const dbaccess::FieldDef& have : source.fields()) {
+            found = found || support::equalsNoCase(wanted.name, have.name);
+        }
+        if (!found) {
+            throw dbaccess::DbError(dbaccess::kItemNotFound,
+                                    "Item not found in this collection: the working table has no "
+                                    "field '" +
+                                        wanted.name + "'");
+        }
+    }
+}
+
+void copyRows(dbaccess::Recordset& source, dbaccess::Recordset& target, long first, long last) {
+    std::vector<std::string> names;
+    for (const dbaccess::FieldDef& field : target.fields())
+        names.push_back(field.name);
+    source.moveFirst();
+    source.move(first);
+    for (long position = first; position <= last; ++position) {
+        target.addNew();
+        for (const std::string& name : names)
+            target.set(name, source.get(name));
+        target.update();
+        source.moveNext();
+        ui::yield();
+    }
+}
+
+long countRows(dbaccess::Database& db, std::string_view table) {
+    auto count = db.openRecordset(fmt::format("SELECT COUNT(*) AS n FROM {}", table));
+    return count->get("n").toLong();
+}
+
+// Commits the run and makes sure the archive holds exactly the rows it should, so that the
+// rows deleted from the working database afterwards are known to be in the archive.
+void confirmRun(dbaccess::Database& archive, std::string_view table, long expected) {
+    archive.commit();
+    const long stored = countRows(archive, table);
+    if (stored != expected) {
+        throw support::RuntimeError(
+            dbaccess::kEngineFailure,
+            fmt::format("the archive table {} holds {} rows after the copy, {} expected", table,
+                        stored, expected));
+    }
+}
+
+// Removes from the archive the rows this run added (they follow the `before` rows the target
+// held when it was opened). Returns false when that failed too.
+bool takeBack(dbaccess::Database& archive, dbaccess::Recordset& target, long before) noexcept {
+    try {
+        if (target.editMode() != dbaccess::EditMode::None) target.cancelUpdate();
+        if (target.recordCount() > before) {
+            target.moveFirst();
+            target.move(before);
+            while (!target.eof()) {
+                target.remove();
+                target.moveNext();
+            }
+        }
+        archive.commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path archivePath(const CopyContext& ctx, std::string_view yyyymm) {
+    return archiveFolder(ctx.baseFolder) / (std::string(yyyymm) + ".mdb");
+}
+
+RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_view table,
+                  dbaccess::Recordset& source, long first, long last) {
+    RunResult result{std::string(yyyymm) + ".mdb", std::string(table), first, last, false, {}};
+    const std::filesystem::path path = archivePath(ctx, yyyymm);
+    std::unique_ptr<dbaccess::Database> archive;
+    std::unique_ptr<dbaccess::Recordset> target;
+    long before = 0;
+    try {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) CreateArchive(ctx, path);
+        archive = dbaccess::Database::open(path.string(), oneTransaction());
+        if (support::equalsNoCase(table, "cliente")) archive->execute("delete from cliente");
+        target = archive->openRecordset(fmt::format("SELECT * FROM {}", table));
+        before = target->recordCount();
+        requireSourceFields(*target, source);
+        copyRows(source, *target, first, last);
+        confirmRun(*archive, table, before + result.rows());
+        result.copied = true;
+    } catch (const std::exception& e) {
+        result.reason = describe(e);
+        if (target && !takeBack(*archive, *target, before)) {
+            result.reason += "; the archive may hold part of these rows";
+        }
+    }
+    if (target) target->close();
+    if (archive) archive->close();
+    return result;
+}
+
+}  // namespace tallyshift
