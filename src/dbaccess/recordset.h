@@ -56,33 +56,37 @@ class Recordset {
     virtual bool noMatch() const = 0;
 
     // The field `name` of the current row (or of the row being edited/added, with the values
-    // set so far). Names match without regard to case. kItemNotFound for an unknown name,
-    // kNoCurrentRecord at EOF/BOF or on a deleted row.
+    // set so far; fields not set read Null). Names match without regard to case.
+    // kItemNotFound for an unknown name, kNoCurrentRecord at EOF/BOF, kRecordDeleted on a row
+    // deleted here or by another connection.
     virtual Value get(std::string_view name) const = 0;
     // Sets a field of the row being edited/added; kUpdateWithoutEdit outside AddNew/Edit,
     // kItemNotFound for an unknown name. The value is checked and converted to the column's
-    // kind here: a text that is no number for a numeric column gives kConversion (3421), a text
-    // longer than its column kFieldTooSmall (3163), a Boolean is stored 1/0, a date as ISO text.
+    // kind here: a text that is no number for a numeric column gives kConversion (3421), a
+    // number outside the column's range kNumericOverflow (3349), a text longer than its column
+    // kFieldTooSmall (3163); a Boolean is stored 1/0, a date as ISO text, a Currency rounded to
+    // 4 decimals.
     virtual void set(std::string_view name, const Value& value) = 0;
     // The fields in table order (for a snapshot: in select order).
     virtual const std::vector<FieldDef>& fields() const = 0;
 
-    // Starts a new row with every field Null (or its column default). kReadOnly on a snapshot.
+    // Starts a new row: fields read Null until set, and fields never set are stored with their
+    // column default. kReadOnly on a snapshot.
     virtual void addNew() = 0;
     // Puts the current row into edit mode. kRowChanged (3197) when the stored row differs from
     // the one last read here (another connection changed it; the fresh row is then read, so a
     // second edit succeeds); kRowLocked (3260) when another connection holds the write lock past
-    // the busy wait; kNoCurrentRecord at EOF/BOF or when the row was deleted.
+    // the busy wait; kNoCurrentRecord at EOF/BOF; kRecordDeleted when the row was deleted.
     virtual void edit() = 0;
     // Writes the pending row. After AddNew the new row joins the end of the keyset and the
-    // current row stays what it was before AddNew (lastModified() finds the new one). Errors of
-    // the engine (3022 duplicate, 3314 Null in a required column, 3260 locked, ...) leave the
+    // current row stays what it was before AddNew (moveToLastModified() finds the new one). Errors
+    // of the engine (3022 duplicate, 3314 Null in a required column, 3260 locked, ...) leave the
     // row pending so the caller can correct it or cancelUpdate(). kUpdateWithoutEdit when
     // nothing is pending.
     virtual void update() = 0;
     virtual void cancelUpdate() = 0;
     // Deletes the current row (the old engine's Delete); the position stays on the deleted row
-    // until the next move, and reading it gives kNoCurrentRecord.
+    // until the next move, and reading it gives kRecordDeleted.
     virtual void remove() = 0;
     virtual EditMode editMode() const = 0;
 

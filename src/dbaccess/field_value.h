@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dbaccess/table_def.h"
+#include "dbaccess/value.h"
+
+namespace dbaccess {
+
+// The value a caller sets, checked and converted to what the column stores: Booleans 1/0,
+// dates ISO text, whole numbers range-checked, Currency rounded to 4 decimals, texts within the
+// column's size. kConversion (3421), kNumericOverflow (3349) or kFieldTooSmall (3163), naming the
+// field, when it cannot be stored.
+Value toStored(const FieldDef& field, const Value& v);
+
+// The value a caller reads, from what the column stores: Boolean columns give a Boolean (any
+// non-zero is True), Date columns a date when the text is one, real columns a double.
+Value fromStored(const FieldDef& field, Value stored);
+
+}  // namespace dbaccess

@@ -1,0 +1,367 @@
+#include "dbaccess/keyset_recordset.h"
+
+#include <fmt/format.h>
+
+#include "dbaccess/field_value.h"
+
+namespace dbaccess {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string quoted(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string query,
+                                 const Connection::TableInfo& table, const dialect::Query& q)
+    : RecordsetBase(std::move(conn), std::move(query)),
+      table_(table.name),
+      fields_(table.fields),
+      where_(q.where),
+      orderBy_(q.orderBy.empty() ? "rowid" : q.orderBy + ", rowid") {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        byName_.emplace(lower(fields_[i].name), i);
+    selectRowSql_ = fmt::format("select * from {} where rowid=?", quoted(table_));
+    deleteSql_ = fmt::format("delete from {} where rowid=?", quoted(table_));
+    std::string sql = fmt::format("select rowid from {}", quoted(table_));
+    if (!where_.sql.empty()) sql += " where " + where_.sql;
+    sql += " order by " + orderBy_;
+    Statement st = conn_->prepare(sql, query_);
+    st.bindAll(where_.params);
+    while (st.step())
+        keys_.push_back(st.columnInt64(0));
+    originalCount_ = static_cast<long>(keys_.size());
+    cursor_.reset(originalCount_);
+}
+
+bool KeysetRecordset::eof() const {
+    auto e = enter();
+    return cursor_.eof();
+}
+
+bool KeysetRecordset::bof() const {
+    auto e = enter();
+    return cursor_.bof();
+}
+
+void KeysetRecordset::positioned() {
+    mode_ = EditMode::None;  // a move drops a pending AddNew/Edit, as the old engine did
+    rowLoaded_ = false;
+}
+
+void KeysetRecordset::moveFirst() {
+    auto e = enter();
+    if (cursor_.live() == 0)
+        throw DbError(kNoCurrentRecord, "No current record: the recordset is empty");
+    cursor_.first();
+    positioned();
+}
+
+void KeysetRecordset::moveLast() {
+    auto e = enter();
+    if (cursor_.live() == 0)
+        throw DbError(kNoCurrentRecord, "No current record: the recordset is empty");
+    cursor_.last();
+    positioned();
+}
+
+void KeysetRecordset::moveNext() {
+    auto e = enter();
+    if (cursor_.eof())
+        throw DbError(kNoCurrentRecord, "No current record: MoveNext at end of file");
+    cursor_.next();
+    positioned();
+}
+
+void KeysetRecordset::movePrevious() {
+    auto e = enter();
+    if (cursor_.bof())
+        throw DbError(kNoCurrentRecord, "No current record: MovePrevious at beginning of file");
+    cursor_.prev();
+    positioned();
+}
+
+void KeysetRecordset::move(long n) {
+    auto e = enter();
+    if ((n > 0 && cursor_.eof()) || (n < 0 && cursor_.bof()) || cursor_.live() == 0)
+        throw DbError(kNoCurrentRecord, fmt::format("No current record: Move {}", n));
+    cursor_.move(n);
+    positioned();
+}
+
+long KeysetRecordset::recordCount() const {
+    auto e = enter();
+    return cursor_.live();
+}
+
+long KeysetRecordset::absolutePosition() const {
+    auto e = enter();
+    return cursor_.rank();
+}
+
+size_t KeysetRecordset::fieldIndex(std::string_view name) const {
+    auto it = byName_.find(lower(name));
+    if (it == byName_.end())
+        throw DbError(kItemNotFound, fmt::format("Item not found in this collection: no field '{}' "
+                                                 "in table '{}'",
+                                                 name, table_));
+    return it->second;
+}
+
+void KeysetRecordset::requireCurrent() const {
+    if (cursor_.eof() || cursor_.bof())
+        throw DbError(kNoCurrentRecord, fmt::format("No current record in '{}'", query_));
+    if (cursor_.dead(cursor_.pos()))
+        throw DbError(kRecordDeleted, fmt::format("Record is deleted in '{}'", query_));
+}
+
+bool KeysetRecordset::readRow(long slot, std::vector<Value>& row) const {
+    Statement st = conn_->prepare(selectRowSql_, query_);
+    st.bind(1, Value(keys_[static_cast<size_t>(slot)]));
+    if (!st.step()) return false;
+    row.resize(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        row[i] = fromStored(fields_[i], st.column(static_cast<int>(i)));
+    return true;
+}
+
+const std::vector<Value>& KeysetRecordset::currentRow() const {
+    requireCurrent();
+    if (!rowLoaded_) {
+        rowGone_ = !readRow(cursor_.pos(), row_);
+        rowLoaded_ = true;
+    }
+    if (rowGone_)
+        throw DbError(kRecordDeleted,
+                      fmt::format("Record is deleted (by another user) in '{}'", query_));
+    return row_;
+}
+
+Value KeysetRecordset::get(std::string_view name) const {
+    auto e = enter();
+    const size_t i = fieldIndex(name);
+    if (mode_ != EditMode::None) return pending_[i];
+    return currentRow()[i];
+}
+
+void KeysetRecordset::set(std::string_view name, const Value& value) {
+    auto e = enter();
+    const size_t i = fieldIndex(name);
+    if (mode_ == EditMode::None)
+        throw DbError(kUpdateWithoutEdit, fmt::format("Update or CancelUpdate without AddNew or "
+                                                      "Edit: setting '{}' in '{}'",
+                                                      name, query_));
+    pending_[i] = toStored(fields_[i], value);
+    changed_[i] = true;
+}
+
+void KeysetRecordset::addNew() {
+    auto e = enter();
+    pending_.assign(fields_.size(), Value());
+    changed_.assign(fields_.size(), false);
+    mode_ = EditMode::AddNew;
+}
+
+void KeysetRecordset::edit() {
+    auto e = enter();
+    mode_ = EditMode::None;
+    requireCurrent();
+    // The write lock first: the row read next is then the one the update will replace.
+    conn_->beginWrite();
+    std::vector<Value> stored;
+    if (!readRow(cursor_.pos(), stored)) {
+        rowLoaded_ = rowGone_ = true;
+        throw DbError(kRecordDeleted,
+                      fmt::format("Record is deleted (by another user) in '{}'", query_));
+    }
+    const bool changed = rowLoaded_ && !rowGone_ && stored != row_;
+    row_ = std::move(stored);
+    rowLoaded_ = true;
+    rowGone_ = false;
+    if (changed)
+        throw DbError(kRowChanged, fmt::format("The row was changed by another user since it was "
+                                               "read; table '{}'",
+                                               table_));
+    pending_ = row_;
+    changed_.assign(fields_.size(), false);
+    editGeneration_ = conn_->batchGeneration();
+    mode_ = EditMode::Edit;
+}
+
+void KeysetRecordset::update() {
+    auto e = enter();
+    if (mode_ == EditMode::None)
+        throw DbError(kUpdateWithoutEdit,
+                      fmt::format("Update without AddNew or Edit in '{}'", query_));
+    if (mode_ == EditMode::AddNew)
+        writeNew();
+    else
+        writeEdit();
+    mode_ = EditMode::None;
+}
+
+void KeysetRecordset::writeNew() {
+    std::string names, marks;
+    std::vector<Value> values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!changed_[i]) continue;
+        names += (names.empty() ? "" : ", ") + quoted(fields_[i].name);
+        marks += marks.empty() ? "?" : ", ?";
+        values.push_back(pending_[i]);
+    }
+    const std::string sql =
+        values.empty()
+            ? fmt::format("insert into {} default values", quoted(table_))
+            : fmt::format("insert into {} ({}) values ({})", quoted(table_), names, marks);
+    conn_->beginWrite();
+    Statement st = conn_->prepare(sql, query_);
+    st.bindAll(values);
+    st.run();
+    const std::int64_t rowid = sqlite3_last_insert_rowid(conn_->handle());
+    keys_.push_back(rowid);
+    cursor_.append();
+    lastModified_ = cursor_.size() - 1;
+    if (!slots_.empty()) slots_.emplace(rowid, lastModified_);
+}
+
+void KeysetRecordset::writeEdit() {
+    conn_->beginWrite();
+    if (conn_->batchGeneration() != editGeneration_) {
+        // The lock was let go since Edit (the batch committed): check the row again.
+        std::vector<Value> stored;
+        if (!readRow(cursor_.pos(), stored))
+            throw DbError(kRecordDeleted,
+                          fmt::format("Record is deleted (by another user) in '{}'", query_));
+        if (stored != row_) {
+            row_ = std::move(stored);
+            throw DbError(kRowChanged, fmt::format("The row was changed by another user since it "
+                                                   "was read; table '{}'",
+                                                   table_));
+        }
+    }
+    std::string sets;
+    std::vector<Value> values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!changed_[i]) continue;
+        sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";
+        values.push_back(pending_[i]);
+    }
+    lastModified_ = cursor_.pos();
+    if (values.empty()) return;
+    Statement st =
+        conn_->prepare(fmt::format("update {} set {} where rowid=?", quoted(table_), sets), query_);
+    st.bind(st.bindAll(values), Value(keys_[static_cast<size_t>(cursor_.pos())]));
+    st.run();
+    if (sqlite3_changes(conn_->handle()) == 0)
+        throw DbError(kRecordDeleted,
+                      fmt::format("Record is deleted (by another user) in '{}'", query_));
+    // Read back what the engine stored, so the next Edit compares like with like.
+    rowGone_ = !readRow(cursor_.pos(), row_);
+    rowLoaded_ = true;
+}
+
+void KeysetRecordset::cancelUpdate() {
+    auto e = enter();
+    if (mode_ == EditMode::None)
+        throw DbError(kUpdateWithoutEdit,
+                      fmt::format("CancelUpdate without AddNew or Edit in '{}'", query_));
+    mode_ = EditMode::None;
+}
+
+void KeysetRecordset::remove() {
+    auto e = enter();
+    mode_ = EditMode::None;
+    requireCurrent();
+    conn_->beginWrite();
+    Statement st = conn_->prepare(deleteSql_, query_);
+    const std::int64_t rowid = keys_[static_cast<size_t>(cursor_.pos())];
+    st.bind(1, Value(rowid));
+    st.run();
+    if (sqlite3_changes(conn_->handle()) == 0)
+        throw DbError(kRecordDeleted,
+                      fmt::format("Record is deleted (by another user) in '{}'", query_));
+    cursor_.kill(cursor_.pos());
+    slots_.erase(rowid);
+    rowLoaded_ = false;
+}
+
+void KeysetRecordset::moveToLastModified() {
+    auto e = enter();
+    if (lastModified_ < 0 || cursor_.dead(lastModified_))
+        throw DbError(kNoCurrentRecord, "No current record: nothing was added or changed");
+    cursor_.setPos(lastModified_);
+    positioned();
+}
+
+long KeysetRecordset::slotOf(std::int64_t rowid) {
+    if (slots_.empty() && !keys_.empty()) {
+        slots_.reserve(keys_.size());
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (!cursor_.dead(static_cast<long>(i))) slots_.emplace(keys_[i], static_cast<long>(i));
+        }
+    }
+    auto it = slots_.find(rowid);
+    return it == slots_.end() ? -1 : it->second;
+}
+
+long KeysetRecordset::find(std::string_view criteria, long after) {
+    const dialect::Translated c = dialect::translateCriteria(criteria);
+    std::string sql = fmt::format("select rowid from {} where ", quoted(table_));
+    if (!where_.sql.empty()) sql += "(" + where_.sql + ") and ";
+    sql += "(" + c.sql + ") order by " + orderBy_;
+    const std::string query = fmt::format("{} -- FindFirst {}", query_, criteria);
+    // Most finds are answered by the engine's first row in query order.
+    if (after < 0) {
+        Statement st = conn_->prepare(sql + " limit 1", query);
+        st.bindAll(c.params, st.bindAll(where_.params));
+        if (!st.step()) return -1;
+        const long slot = slotOf(st.columnInt64(0));
+        // Rows added here sit at the end of the keyset whatever their order, so only a row of
+        // the original query can be taken as the first without looking further.
+        if (slot >= 0 && slot < originalCount_ && !cursor_.dead(slot)) return slot;
+    }
+    // Otherwise: the matching row with the lowest slot after `after`.
+    Statement st = conn_->prepare(sql, query);
+    st.bindAll(c.params, st.bindAll(where_.params));
+    long best = -1;
+    while (st.step()) {
+        const long slot = slotOf(st.columnInt64(0));
+        if (slot > after && !cursor_.dead(slot) && (best < 0 || slot < best)) best = slot;
+    }
+    return best;
+}
+
+void KeysetRecordset::findFirst(std::string_view criteria) {
+    auto e = enter();
+    const long slot = find(criteria, -1);
+    noMatch_ = slot < 0;
+    if (!noMatch_) {
+        cursor_.setPos(slot);
+        positioned();
+    }
+}
+
+void KeysetRecordset::findNext(std::string_view criteria) {
+    auto e = enter();
+    const long slot = find(criteria, cursor_.bof() ? -1 : cursor_.pos());
+    noMatch_ = slot < 0;
+    if (!noMatch_) {
+        cursor_.setPos(slot);
+        positioned();
+    }
+}
+
+}  // namespace dbaccess

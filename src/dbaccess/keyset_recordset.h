@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dbaccess/cursor.h"
+#include "dbaccess/dialect.h"
+#include "dbaccess/recordset_base.h"
+
+namespace dbaccess {
+
+// The updatable recordset of "select * from T [where W] [order by O]": the row identities of
+// the query in order, each row read when it is first needed at its position, writes by row
+// identity. Rows that other connections add later are not in it (as with the old engine's
+// keysets); rows they delete read as kRecordDeleted.
+class KeysetRecordset final : public RecordsetBase {
+  public:
+    // REQUIRES: query.singleTable and `table` is the stored table.
+    KeysetRecordset(std::shared_ptr<Connection> conn, std::string query,
+                    const Connection::TableInfo& table, const dialect::Query& q);
+
+    bool eof() const override;
+    bool bof() const override;
+    void moveFirst() override;
+    void moveNext() override;
+    void movePrevious() override;
+    void moveLast() override;
+    void move(long n) override;
+    long recordCount() const override;
+    long absolutePosition() const override;
+    void findFirst(std::string_view criteria) override;
+    void findNext(std::string_view criteria) override;
+    bool noMatch() const override { return noMatch_; }
+    Value get(std::string_view name) const override;
+    void set(std::string_view name, const Value& value) override;
+    const std::vector<FieldDef>& fields() const override { return fields_; }
+    void addNew() override;
+    void edit() override;
+    void update() override;
+    void cancelUpdate() override;
+    void remove() override;
+    EditMode editMode() const override { return mode_; }
+    void moveToLastModified() override;
+    bool updatable() const override { return true; }
+
+  private:
+    size_t fieldIndex(std::string_view name) const;
+    void requireCurrent() const;
+    // The stored row at `slot`, or false when it no longer exists.
+    bool readRow(long slot, std::vector<Value>& row) const;
+    const std::vector<Value>& currentRow() const;
+    void positioned();
+    long slotOf(std::int64_t rowid);
+    // The first slot after `after` holding a row that satisfies the criteria; -1 when none.
+    long find(std::string_view criteria, long after);
+    void writeEdit();
+    void writeNew();
+
+    std::string table_;  // as stored
+    std::vector<FieldDef> fields_;
+    std::unordered_map<std::string, size_t> byName_;  // lower-case name -> column
+    dialect::Translated where_;
+    std::string orderBy_;  // never empty: the row identity breaks ties
+
+    std::vector<std::int64_t> keys_;
+    long originalCount_ = 0;  // keys of the query; those after were added here
+    std::unordered_map<std::int64_t, long> slots_;  // built on the first find
+    Cursor cursor_;
+
+    mutable std::vector<Value> row_;  // the current row as last read
+    mutable bool rowLoaded_ = false;
+    mutable bool rowGone_ = false;
+
+    EditMode mode_ = EditMode::None;
+    std::vector<Value> pending_;
+    std::vector<bool> changed_;
+    std::uint64_t editGeneration_ = 0;
+    long lastModified_ = -1;
+    bool noMatch_ = false;
+    std::string selectRowSql_;
+    std::string deleteSql_;
+};
+
+}  // namespace dbaccess

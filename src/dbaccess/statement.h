@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dbaccess/value.h"
+
+namespace dbaccess {
+
+class Connection;
+
+// One use of a prepared statement: binds, steps, reads columns, and resets the statement when
+// it goes (cached statements return to the connection's cache). Every engine call goes through
+// the connection's check, which names `query` in the error.
+class Statement {
+  public:
+    Statement(Connection& conn, sqlite3_stmt* stmt, bool cached, std::string query);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+
+    // Binds `v` to parameter `index` (1-based).
+    void bind(int index, const Value& v);
+    // Binds `values` to the parameters from `first` on; returns the next index.
+    int bindAll(const std::vector<Value>& values, int first = 1);
+    // True when a row is ready; false when done.
+    bool step();
+    // Steps to the end; for statements that return no rows.
+    void run();
+    // Back to before the first step, bindings cleared.
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    std::string columnDeclaredType(int i) const;  // "" for an expression
+    // The stored value: Null, Integer, Double or Text (a blob reads as text).
+    Value column(int i) const;
+    std::int64_t columnInt64(int i) const;
+
+    const std::string& query() const { return query_; }
+
+  private:
+    Connection* conn_;
+    sqlite3_stmt* stmt_;
+    bool cached_;
+    std::string query_;
+};
+
+}  // namespace dbaccess

@@ -1,0 +1,50 @@
+// The write batch: every write joins one open transaction, committed when it grows old, before
+// an error leaves the layer, and at close. Many rows then cost one commit, and other programs
+// still see them within a fraction of a second.
+#include <fmt/format.h>
+
+#include "dbaccess/background_commit.h"
+#include "dbaccess/connection.h"
+
+namespace dbaccess {
+
+void Connection::beginWrite() {
+    if (inBatch_ && std::chrono::steady_clock::now() - batchStart_ >= options_.commitInterval)
+        commit();
+    if (inBatch_) return;
+    // IMMEDIATE takes the write lock now, so a busy file shows here as kRowLocked and not as a
+    // failed commit after the rows were written.
+    exec("begin immediate", "begin immediate");
+    inBatch_ = true;
+    batchStart_ = std::chrono::steady_clock::now();
+    workspace::batchOpened();
+}
+
+void Connection::commit() {
+    if (!inBatch_ || !db_) return;
+    if (sqlite3_get_autocommit(db_)) {
+        // The engine rolled the batch back itself (it does on a full disk or an I/O error).
+        inBatch_ = false;
+        ++generation_;
+        return;
+    }
+    exec("commit", "commit");
+    inBatch_ = false;
+    ++generation_;
+}
+
+void Connection::commitNoThrow() noexcept {
+    try {
+        commit();
+    } catch (...) {
+        // Reported by the caller's own commit() or the next write; a destructor cannot.
+    }
+}
+
+void Connection::commitIfDue() noexcept {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !inBatch_ || !db_) return;
+    if (std::chrono::steady_clock::now() - batchStart_ >= options_.commitInterval) commitNoThrow();
+}
+
+}  // namespace dbaccess
