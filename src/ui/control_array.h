@@ -9,6 +9,7 @@
 
 #include "support/runtime_error.h"
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace ui {
 
@@ -44,6 +45,7 @@ class ControlArray {
         T& ref = *element;
         elements_.emplace(index, std::move(element));
         wire(index, ref);
+        ref.form().controlAdded(ref);
         return ref;
     }
 

@@ -332,12 +332,13 @@ class Timer : public Control {
     Clock::time_point due() const { return due_; }
     bool tick();
     bool running() const { return inTick_; }
+    // Starts counting the interval from now (a form does this for its timers when it loads).
+    void restart();
 
   private:
     void saveOwnDesign() override { designInterval_ = interval_; }
     void restoreOwnDesign() override;
     void propertyChanged(Prop what) override;
-    void restart();
     int interval_ = 0, designInterval_ = 0;
     Clock::time_point due_{};
     bool inTick_ = false;

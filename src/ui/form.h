@@ -109,6 +109,10 @@ class Form {
     // Every loaded form of the process, in load order: what a host runs timers for.
     static std::vector<Form*> loadedForms();
 
+    // A control array calls this once an element added after construction is complete, so that
+    // a host showing the form can render it.
+    void controlAdded(Control& c) { notify(FormEvent::ControlAdded, &c); }
+
   private:
     friend class Control;
     void addControl(Control* c);

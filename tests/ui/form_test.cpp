@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/control_array.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/headless_host.h"
+
+namespace {
+
+// A form that logs its events in order, with answers for its unload questions.
+struct LogForm : ui::Form {
+    LogForm() : Form("frmLog", "Design caption") {
+        onLoad = [this] {
+            log.push_back("Load");
+            setCaption("Loaded caption");
+            lst.addItem("added at load");
+        };
+        onActivate = [this] { log.push_back("Activate"); };
+        onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+            log.push_back("QueryUnload " + std::to_string(static_cast<int>(mode)));
+            cancel = cancelQuery;
+        };
+        onUnload = [this](bool& cancel) {
+            log.push_back("Unload");
+            cancel = cancelUnload;
+        };
+        onTerminate = [this] { log.push_back("Terminate"); };
+    }
+    ui::Label lbl{*this, "lbl", "design"};
+    ui::Frame fra{*this, "fra"};
+    ui::ListBox lst{fra, "lst"};
+    ui::Timer tmr{*this, "tmr", 50, true};
+    std::vector<std::string> log;
+    bool cancelQuery = false, cancelUnload = false;
+};
+
+TEST(Form, ControlsAreListedInConstructionOrderWithTheirContainer) {
+    LogForm f;
+    std::vector<std::string> names;
+    for (auto* c : f.controls())
+        names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"lbl", "fra", "lst", "tmr"}));
+    EXPECT_EQ(f.lst.container(), &f.fra);
+    EXPECT_EQ(f.lbl.container(), nullptr);
+    EXPECT_EQ(f.fra.children(), (std::vector<ui::Control*>{&f.lst}));
+    EXPECT_EQ(f.find("lst"), &f.lst);
+    EXPECT_EQ(f.find("nothing"), nullptr);
+}
+
+TEST(Form, ShowLoadsOnceAndActivatesWhenItBecomesVisible) {
+    LogForm f;
+    EXPECT_FALSE(f.loaded());
+    f.show();
+    f.show();
+    f.hide();
+    EXPECT_TRUE(f.loaded()) << "hiding keeps the form loaded";
+    f.show();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Load", "Activate", "Activate"}));
+    EXPECT_EQ(ui::Form::loadedForms(), (std::vector<ui::Form*>{&f}));
+    f.unload();
+    EXPECT_TRUE(ui::Form::loadedForms().empty());
+}
+
+TEST(Form, EitherUnloadHandlerMayCancel) {
+    struct Case {
+        bool cancelQuery, cancelUnload;
+        std::vector<std::string> log;
+    } cases[] = {
+        {true, false, {"QueryUnload 0"}},
+        {false, true, {"QueryUnload 0", "Unload"}},
+    };
+    for (const auto& c : cases) {
+        LogForm f;
+        f.show();
+        f.log.clear();
+        f.cancelQuery = c.cancelQuery;
+        f.cancelUnload = c.cancelUnload;
+        EXPECT_FALSE(f.unload(ui::UnloadMode::ControlMenu));
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_TRUE(f.loaded());
+        EXPECT_TRUE(f.visible());
+    }
+}
+
+TEST(Form, UnloadRestoresTheDesignSoTheNextShowLoadsAFreshForm) {
+    LogForm f;
+    f.lbl.setCaption("changed at run time");
+    f.show();
+    f.lst.addItem("a rejected record");
+    f.tmr.setEnabled(false);
+    EXPECT_TRUE(f.unload());
+    EXPECT_FALSE(f.loaded());
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(f.caption(), "Design caption");
+    EXPECT_EQ(f.lst.listCount(), 0);
+    EXPECT_TRUE(f.tmr.enabled());
+    EXPECT_EQ(f.lbl.caption(), "changed at run time") << "set before the first load: design";
+    EXPECT_TRUE(f.unload()) << "unloading an unloaded form is a no-op";
+
+    f.show();
+    EXPECT_EQ(f.lst.items(), (std::vector<std::string>{"added at load"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Load", "Activate", "QueryUnload 1", "Unload",
+                                               "Load", "Activate"}));
+    f.terminate();
+    f.terminate();
+    EXPECT_EQ(f.log.back(), "Terminate");
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Terminate"), 1);
+}
+
+TEST(Form, UnloadFromInsideItsOwnUnloadIsRefused) {
+    LogForm f;
+    f.show();
+    bool inner = true;
+    f.onUnload = [&](bool&) { inner = f.unload(); };
+    EXPECT_TRUE(f.unload());
+    EXPECT_FALSE(inner);
+}
+
+TEST(Form, LoadHandlerThatUnloadsStopsTheShow) {
+    LogForm f;
+    f.onLoad = [&] { f.unload(); };
+    f.show(true);
+    EXPECT_FALSE(f.loaded());
+    EXPECT_FALSE(f.visible());
+}
+
+TEST(Form, ObserversHearAboutAddedAndRemovedControls) {
+    ui::Form f("frmDyn");
+    std::vector<std::pair<ui::FormEvent, std::string>> events;
+    f.subscribe([&](ui::Form&, ui::FormEvent e, ui::Control* c) {
+        events.emplace_back(e, c ? c->name() : std::string());
+    });
+    {
+        ui::ControlArray<ui::Label> labels{"lblLine"};
+        labels.add(3, f, "three");
+        EXPECT_EQ(labels[3].caption(), "three") << "announced only once fully built";
+    }
+    using E = ui::FormEvent;
+    EXPECT_EQ(events, (std::vector<std::pair<E, std::string>>{{E::ControlAdded, "lblLine"},
+                                                              {E::ControlRemoved, "lblLine"}}));
+    EXPECT_TRUE(f.controls().empty());
+}
+
+}  // namespace
