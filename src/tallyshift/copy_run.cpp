@@ -80,12 +80,13 @@ void confirmRun(dbaccess::Database& archive, std::string_view table, long expect
 bool takeBack(dbaccess::Database& archive, dbaccess::Recordset& target, long before) noexcept {
     try {
         if (target.editMode() != dbaccess::EditMode::None) target.cancelUpdate();
-        if (target.recordCount() > before) {
+        long added = target.recordCount() - before;
+        if (added > 0) {
             target.moveFirst();
             target.move(before);
-            while (!target.eof()) {
+            while (added > 0 && !target.eof()) {
                 target.remove();
-                target.moveNext();
+                if (--added > 0) target.moveNext();
             }
         }
         archive.commit();

@@ -60,8 +60,8 @@ void deleteCopiedRows(dbaccess::Recordset& rs, const std::vector<RunResult>& run
         long deleted = 0;
         while (deleted < run->rows() && !rs.eof()) {
             rs.remove();
-            rs.moveNext();
-            ++deleted;
+            // Past the last remaining row there is nowhere to move to.
+            if (++deleted < run->rows()) rs.moveNext();
         }
         if (deleted != run->rows()) {
             throw support::RuntimeError(

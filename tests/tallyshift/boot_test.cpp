@@ -1,6 +1,9 @@
 // The start-up, seen through the real program: the hand-off file, the settings, the jobs and
 // the messages of bad input.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "dbaccess/database.h"
 #include "harness.h"

@@ -1,6 +1,9 @@
 // The copy engine, seen through the real program: what reaches which archive, what stays in the
 // working database and what the log says.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "dbaccess/database.h"
 #include "harness.h"
@@ -37,6 +40,15 @@ void expectAllArchiveTables(const std::filesystem::path& path, bool cattle) {
             wanted.push_back(f.name);
         EXPECT_EQ(archive->fieldNames(names[i]), wanted) << names[i];
     }
+}
+
+// GTVacuno keeps its day as a text.
+void addCattleRow(dbaccess::Database& db, const std::string& day, int ficha) {
+    auto rs = db.openRecordset("select * from GTVacuno");
+    rs->addNew();
+    rs->set("Fecha", day);
+    rs->set("Ficha", ficha);
+    rs->update();
 }
 
 TEST_F(MoveTest, RowsGoToTheArchiveOfTheirMonthCreatedWithEveryTable) {
@@ -109,7 +121,7 @@ TEST_F(MoveTest, EmptyRangeLogsTheQueriesAndPutsTheClientsInTheUnnamedArchive) {
 }
 
 TEST_F(MoveTest, CattleSwitchOffLeavesGTVacunoAloneAndTheBarRunsToTen) {
-    addDatedRow(*db_, "GTVacuno", "Fecha", {2025, 11, 3});
+    addCattleRow(*db_, "2025-11-03", 12);
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 11, 3});
     closeDb();
 
@@ -124,7 +136,7 @@ TEST_F(MoveTest, CattleSwitchOffLeavesGTVacunoAloneAndTheBarRunsToTen) {
 
 TEST_F(MoveTest, CattleSwitchOnMovesGTVacunoAndTheBarRunsToEleven) {
     h_.writeSettings("1", "");
-    addDatedRow(*db_, "GTVacuno", "Fecha", {2025, 11, 3}, {{"Ficha", 12}});
+    addCattleRow(*db_, "2025-11-03", 12);
     closeDb();
 
     ASSERT_EQ(h_.run(), 0) << h_.errors();
@@ -142,6 +154,7 @@ TEST_F(MoveTest, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPlace) {
         addClient(*db_, i, "cliente " + std::to_string(i));
     closeDb();
     {
+        std::filesystem::create_directory(h_.dataFolder() / "S");
         auto old = dbaccess::Database::create(h_.archive("202511").string());
         for (const auto& t : archiveTables(false))
             old->createTable(t);

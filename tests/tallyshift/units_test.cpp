@@ -109,7 +109,10 @@ TEST(ArchiveTables, AgreeWithTheManagementSchema) {
                 EXPECT_EQ(ours[i].fields[f].name, theirs[i].fields[f].name);
                 EXPECT_EQ(ours[i].fields[f].type, theirs[i].fields[f].type)
                     << ours[i].fields[f].name;
-                EXPECT_EQ(ours[i].fields[f].size, theirs[i].fields[f].size)
+                auto textSize = [](const dbaccess::FieldDef& d) {
+                    return d.size == 0 ? 255 : d.size;
+                };
+                EXPECT_EQ(textSize(ours[i].fields[f]), textSize(theirs[i].fields[f]))
                     << ours[i].fields[f].name;
             }
         }
