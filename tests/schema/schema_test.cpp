@@ -168,7 +168,7 @@ TEST_F(SchemaTest, KeyAndFamilyRowsKeepNullAndBooleanDefaults) {
     fam->set("txt_fam", "DPT. 7");
     fam->set("dpt5", true);
     fam->update();
-    fam = db_->openRecordset("select * from fam_code where codi_fam=7");
+    fam = db_->openRecordset("select * from fam_code where codi_fam=7 and dpt6=false");
     ASSERT_FALSE(fam->eof());
     EXPECT_EQ(fam->get("index").toLong(), 7);
     EXPECT_TRUE(fam->get("dpt5").toBool());
