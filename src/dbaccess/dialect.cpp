@@ -122,7 +122,7 @@ class Translator {
 void Translator::emit(std::string_view piece, bool functionName) {
     std::string& s = out_.sql;
     const bool glue = s.empty() || s.back() == '(' || s.back() == '.' || piece == "," ||
-                      piece == ")" || piece == "." || (piece == "(" && afterFunctionName_);
+                      piece.starts_with(")") || piece == "." || (piece == "(" && afterFunctionName_);
     if (!glue) s += ' ';
     s += piece;
     afterFunctionName_ = functionName;
@@ -139,6 +139,7 @@ void Translator::emitValue(Value v, bool inlineOnly) {
 
 void Translator::run(const std::vector<Token>& t, size_t begin, size_t end, Clause clause) {
     std::vector<bool> isNullParens;
+    std::string previousWord;
     for (size_t i = begin; i < end; ++i) {
         const Token& tok = t[i];
         const bool hasNext = i + 1 < end;
@@ -187,8 +188,12 @@ void Translator::run(const std::vector<Token>& t, size_t begin, size_t end, Clau
                                          : "substr",
                          true);
                 } else {
-                    emit(tok.text, nextIsOpen && !keywordBeforeParen(lw));
+                    // "table t (" and "into t (" open a list, not a call.
+                    const bool named = previousWord == "table" || previousWord == "into" ||
+                                       previousWord == "on" || previousWord == "exists";
+                    emit(tok.text, nextIsOpen && !keywordBeforeParen(lw) && !named);
                 }
+                previousWord = lw;
                 break;
             }
             case TokenKind::Name:

@@ -120,10 +120,8 @@ long SnapshotRecordset::find(std::string_view criteria, long after) {
     const std::string sql = fmt::format("select 1 from (select {}) where {}", columns, c.sql);
     Statement st = conn_->prepare(sql, fmt::format("{} -- FindFirst {}", query_, criteria));
     for (long slot = after + 1; slot < static_cast<long>(rows_.size()); ++slot) {
-        std::vector<Value> stored;
-        for (size_t i = 0; i < fields_.size(); ++i)
-            stored.push_back(toStored(fields_[i], rows_[static_cast<size_t>(slot)][i]));
-        st.bindAll(c.params, st.bindAll(stored));
+        // Bound as held: Booleans go in as 1/0 and dates as ISO text, as they are stored.
+        st.bindAll(c.params, st.bindAll(rows_[static_cast<size_t>(slot)]));
         const bool match = st.step();
         st.reset();
         if (match) return slot;
