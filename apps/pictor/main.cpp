@@ -1,0 +1,106 @@
+// pictor: the picture converter. Without arguments it opens its window; with an argument text
+// it runs that one job without a user and ends.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "pictor/frm_convert.h"
+#include "support/runtime_error.h"
+#include "ui/host.h"
+#ifdef PICTOR_WITH_QT
+#include "ui/qt/qt_host.h"
+#endif
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage: pictor [ARGUMENT-TEXT]
+
+Converts the pictures of advertising, articles, vendors, families and logos into the size and
+format the touch scales show, and sends or copies the results.
+
+Without arguments pictor opens its window (a display is needed).
+
+With arguments it runs one job without a user and ends. The arguments are joined with single
+spaces into one argument text, read by character position, counted from 1:
+  1        any character, not examined (e.g. "/")
+  2        category: P advertising, A articles, V vendors, F families (either case)
+  3        "1" checks "Solo IP seleccionada", anything else unchecks it
+  4        "1" checks "Borrado previo de existentes.", anything else unchecks it
+  5        "1" checks "Replicar a esclavas", anything else unchecks it
+  6 on     the store address
+Positions 3 on count only when the text, without surrounding spaces, is longer than 12
+characters; those settings are then saved in convert.cfg. For every letter but A the job
+converts the category's pictures and sends the results to the store with the settings; for A it
+converts and sends nothing. At the end it empties the category's source folder (its files, not
+its sub-folders). Any other letter selects no category: nothing is converted or emptied, and
+the results of the last conversion are sent.
+  pictor /F                  convert the families and send them with the saved settings
+  pictor /P110127.0.0.1      save the settings, convert advertising, send it to 127.0.0.1 only
+                             after deleting the old pictures there
+Sending to the scales is not available yet: the job says so in its message list and goes on.
+
+The argument text "--help", alone, shows this help and does nothing else. As a job it would
+name no category; "/X" does that job.
+
+Program folder: the folder of the executable, or PICTOR_HOME when it is set. It holds
+convert.cfg, cfgconvert.cfg, the store folders t01 to t99 (each with ser.cfg), the picture
+folders publi, items, vendors, families and logos, the results folder resul, and the local
+picture folders under pictures.
+
+Exit status: 0 when the job or the window ended; 1 when the window could not be opened or the
+program folder could not be found.
+)";
+
+// The arguments as the one text the job is read from.
+std::string ArgumentText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+// The program ends at once, whatever is running, as the window and "Abandonar" require.
+[[noreturn]] void EndProgram() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+int OpenWindow(const pictor::ProgramFolder& folder, int& argc, char** argv) {
+#ifdef PICTOR_WITH_QT
+    if (!ui::displayPresent()) {
+        std::cerr << "pictor: no display to open the window on (see pictor --help)\n";
+        return 1;
+    }
+    ui::qt::install(argc, argv);
+    pictor::FrmConvert form(folder, {}, EndProgram);
+    form.show(/*modal=*/true);
+    return 0;
+#else
+    (void)folder, (void)argc, (void)argv;
+    std::cerr << "pictor: this build has no windows; give an argument text (see pictor --help)\n";
+    return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string text = ArgumentText(argc, argv);
+    if (text == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    try {
+        pictor::ProgramFolder folder = pictor::ProgramFolder::locate();
+        if (text.empty()) return OpenWindow(folder, argc, argv);
+        pictor::FrmConvert form(folder, text, EndProgram);
+        form.show();
+        return 0;
+    } catch (const support::RuntimeError& error) {
+        std::cerr << "pictor: " << error.description() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,158 @@
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include "pictor/free_image.h"
+#include "pictor/frm_convert.h"
+#include "pictor_fixture.h"
+
+namespace pictor {
+namespace {
+
+using test::DrawPicture;
+using test::FileNames;
+using test::ReadPng;
+using test::WriteBytes;
+
+class ConversionTest : public test::PictorTest {
+  protected:
+    std::vector<std::string> Results() const { return FileNames(at("resul")); }
+    test::PictureInfo Result(const std::string& name) const { return ReadPng(at("resul") / name); }
+};
+
+TEST_F(ConversionTest, VendorsBecomeCleanPngFilesOfTheirSize) {
+    DrawPicture(at("vendors/Foto Ñandú.JPEG"), kFormatJpeg, 40, 30);
+    DrawPicture(at("vendors/foto ñandú.jpeg"), kFormatJpeg, 40, 30);
+    DrawPicture(at("vendors/bmp-logo.bmp"), kFormatBmp, 120, 20);
+    DrawPicture(at("vendors/sub/Pan de Molde Ñ, 500g.jpg"), kFormatJpeg, 200, 100);
+    WriteBytes(at("resul/old.png"), 500);
+    FrmConvert& form = OpenWindow();
+    form.OptVend.click();
+    EXPECT_EQ(form.ListImg.listCount(), 3);
+    EXPECT_EQ(form.TxtPath.text(), at("vendors").string());
+    form.CmdProcess.click();
+
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"fotonandu.png", "pandemolden500g.png", "png-logo.png"}));
+    for (const std::string& name : Results()) {
+        test::PictureInfo info = Result(name);
+        EXPECT_EQ(info.width, 90) << name;
+        EXPECT_EQ(info.height, 90) << name;
+    }
+    EXPECT_EQ(form.Shape1.backColor(), kShapeIdle);
+    EXPECT_TRUE(form.FrameTipo.enabled());
+    EXPECT_TRUE(form.ListImg.enabled());
+    EXPECT_TRUE(form.FrameToBAL.enabled());
+    EXPECT_TRUE(form.FrameToFolder.enabled());
+    EXPECT_TRUE(form.ListT.items().empty());
+}
+
+TEST_F(ConversionTest, SecondArticleImageHasItsSizeAndPrefix) {
+    DrawPicture(at("items/ana.jpg"), kFormatJpeg, 64, 48);
+    DrawPicture(at("items/Luz.png"), kFormatPng, 64, 48, 32);
+    FrmConvert& form = OpenWindow();
+    form.OptArt.click();
+    EXPECT_TRUE(form.ChkItem.enabled());
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), (std::vector<std::string>{"ana.png", "luz.png"}));
+    EXPECT_EQ(Result("ana.png").width, 90);
+
+    form.ChkItem.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), (std::vector<std::string>{"P_ana.png", "P_luz.png"}));
+    test::PictureInfo ana = Result("P_ana.png");
+    EXPECT_EQ(ana.width, 460);
+    EXPECT_EQ(ana.height, 347);
+    EXPECT_EQ(ana.bpp, 24);                  // through the JPEG intermediate
+    EXPECT_EQ(Result("P_luz.png").bpp, 32);  // a PNG keeps its alpha
+
+    form.OptFam.click();  // another category unchecks and locks the second image
+    EXPECT_FALSE(form.ChkItem.enabled());
+    EXPECT_EQ(form.ChkItem.value(), 0);
+}
+
+TEST_F(ConversionTest, OfTwoEqualCleanNamesTheLaterWins) {
+    DrawPicture(at("logos/A B.png"), kFormatPng, 30, 30);
+    DrawPicture(at("logos/ab.png"), kFormatPng, 60, 60);
+    FrmConvert& form = OpenWindow();
+    form.OptLogo.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"ab.png"});
+    // Both come out 432 x 100; the later source is the one whose pixels stay.
+    Bitmap later = LoadImage(kFormatPng, at("logos/ab.png"));
+    Bitmap scaled = RescaleImage(later.get(), 432, 100);
+    Bitmap result = LoadImage(kFormatPng, at("resul/ab.png"));
+    ASSERT_TRUE(scaled && result);
+    RGBQUAD expected{}, actual{};
+    FreeImage_GetPixelColor(scaled.get(), 300, 80, &expected);
+    FreeImage_GetPixelColor(result.get(), 300, 80, &actual);
+    EXPECT_EQ(actual.rgbRed, expected.rgbRed);
+    EXPECT_EQ(actual.rgbGreen, expected.rgbGreen);
+}
+
+TEST_F(ConversionTest, UnreadablePictureIsSkippedAndTheRunGoesOn) {
+    DrawPicture(at("families/a.jpg"), kFormatJpeg, 50, 50);
+    WriteBytes(at("families/b.jpg"), 300);  // not a picture
+    DrawPicture(at("families/c.gif"), kFormatGif, 50, 50, 8);
+    DrawPicture(at("families/d.ico"), kFormatIco, 32, 32, 32);
+    DrawPicture(at("families/e.tif"), kFormatTiff, 50, 50);
+    FrmConvert& form = OpenWindow();
+    form.OptFam.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), (std::vector<std::string>{"a.png", "c.png", "d.png", "e.png"}));
+    EXPECT_EQ(form.ListT.items(),
+              std::vector<std::string>{"Imagen no convertida: " + at("families/b.jpg").string()});
+    // b's name got nothing, not even the intermediate left behind by a.
+    EXPECT_FALSE(std::filesystem::exists(at("resul/b.png")));
+}
+
+TEST_F(ConversionTest, ZeroSizeSkipsEveryPicture) {
+    test::WriteLines(at("cfgconvert.cfg"), {"800", "347", "0"});
+    DrawPicture(at("items/a.jpg"), kFormatJpeg, 50, 50);
+    FrmConvert& form = OpenWindow();
+    form.OptArt.click();
+    form.CmdProcess.click();
+    EXPECT_TRUE(Results().empty());
+    EXPECT_EQ(form.ListT.listCount(), 1);
+}
+
+TEST_F(ConversionTest, RunOverTheResultsListingChangesNothing) {
+    DrawPicture(at("vendors/v.jpg"), kFormatJpeg, 50, 50);
+    FrmConvert& form = OpenWindow();
+    form.OptVend.click();
+    form.CmdProcess.click();
+    std::string before = test::ReadBytes(at("resul/v.png"));
+    form.ListCategory(kCatResults);
+    EXPECT_EQ(form.ListImg.listCount(), 1);
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"v.png"});
+    EXPECT_EQ(test::ReadBytes(at("resul/v.png")), before);
+    EXPECT_EQ(form.ListT.listCount(), 1);
+    EXPECT_TRUE(form.FrameTipo.enabled());
+}
+
+TEST_F(ConversionTest, EmptyListLeavesTheResults) {
+    WriteBytes(at("resul/keep.png"), 500);
+    FrmConvert& form = OpenWindow();
+    form.OptPubli.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"keep.png"});
+}
+
+TEST_F(ConversionTest, PararEndsTheRunAfterTheCurrentPicture) {
+    DrawPicture(at("publi/a.png"), kFormatPng, 20, 20);
+    DrawPicture(at("publi/b.png"), kFormatPng, 20, 20);
+    FrmConvert& form = OpenWindow();
+    form.OptPubli.click();
+    // The user presses "Parar" as soon as the first picture is highlighted.
+    form.ListImg.onClick = [&form] { form.CmdStop.click(); };
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(form.Shape1.backColor(), kShapeIdle);
+
+    form.ListImg.onClick = nullptr;
+    form.CmdProcess.click();  // the next run starts with the flag cleared
+    EXPECT_EQ(Results(), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+}  // namespace
+}  // namespace pictor
