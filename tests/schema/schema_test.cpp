@@ -176,7 +176,7 @@ TEST_F(SchemaTest, KeyAndFamilyRowsKeepNullAndBooleanDefaults) {
     EXPECT_FALSE(fam->get("Visible").toBool());
 }
 
-TEST_F(SchemaTest, DatesAndFixedWidthTextsOfTheMasterFilesFit) {
+TEST_F(SchemaTest, MasterAndTraceRowsTakeTheValuesTheImportsWrite) {
     const dbaccess::DateTime birth{1995, 3, 15, 0, 0, 0};
     auto rs = db_->openRecordset("select * from fichavacuno");
     rs->addNew();
@@ -200,6 +200,22 @@ TEST_F(SchemaTest, DatesAndFixedWidthTextsOfTheMasterFilesFit) {
     cli->set("Data4", std::string(20, 'd'));
     cli->set("adc2", std::string(20, 'e'));
     EXPECT_NO_THROW(cli->update());
+
+    // `tipo_ven` is a text in the price-change log and a Boolean among the rejections.
+    auto log = db_->openRecordset("select * from log");
+    log->addNew();
+    log->set("Texto", "LOG 071226,0,1530,0,000123,000,001,0000125,JAMON,01");
+    log->set("precio", 1.25);
+    log->set("fecha", dbaccess::DateTime{2026, 12, 7, 0, 0, 0});
+    log->set("tipo_ven", "W");
+    log->update();
+    auto rejected = db_->openRecordset("select * from rechazos");
+    rejected->addNew();
+    rejected->set("tipo_ven", true);
+    rejected->set("comentario", "Falta código de Artículo");
+    rejected->update();
+    EXPECT_EQ(db_->openRecordset("select * from log where tipo_ven='W'")->recordCount(), 1);
+    EXPECT_EQ(db_->openRecordset("select * from rechazos where tipo_ven=true")->recordCount(), 1);
 
     // A long line of the extra description is stored with its trailing blanks when the
     // converter is present: as wide as its layout field.
