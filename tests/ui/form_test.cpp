@@ -128,8 +128,8 @@ TEST(Form, LoadHandlerThatUnloadsStopsTheShow) {
 }
 
 TEST(Form, ObserversHearAboutAddedAndRemovedControls) {
+    std::vector<std::pair<ui::FormEvent, std::string>> events;  // outlives the form it hears
     ui::Form f("frmDyn");
-    std::vector<std::pair<ui::FormEvent, std::string>> events;
     f.subscribe([&](ui::Form&, ui::FormEvent e, ui::Control* c) {
         events.emplace_back(e, c ? c->name() : std::string());
     });

@@ -32,6 +32,13 @@
 #include "ui/form.h"
 #include "ui/headless_host.h"
 
+// Fontconfig keeps its configuration cache for the life of the process, by design; without this
+// every sanitizer run of a program that draws text reports it as a leak. Weak, so that a program
+// with suppressions of its own can replace it.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace ui::qt {
 
 using Clock = std::chrono::steady_clock;
