@@ -667,8 +667,11 @@ void QtHost::formShown(Form& form) {
     auto it = impl_->views.find(&form);
     View& v = it != impl_->views.end() ? *it->second : impl_->build(form);
     v.window->show();
-    v.window->raise();
-    v.window->activateWindow();
+    // The offscreen platform has no stacking and says so on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        v.window->raise();
+        v.window->activateWindow();
+    }
 }
 
 void QtHost::formUnloaded(Form& form) {
