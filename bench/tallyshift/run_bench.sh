@@ -30,11 +30,11 @@ done > "$settings"
 printf '%s\r\n%s\r\nprocsiosi\r\n\r\nY\r\nbench\r\n9\r\n' "$work/prog/datos/ventas.mdb" "$settings" \
   > "$work/prog/fifo"
 
-now() { date +%s.%N; }
+# "wall user+sys" of a command, in seconds. The CPU time tells more on a busy machine.
+TIMEFORMAT='%R %U %S'
+timed() { { time "$@" 2>/dev/null >/dev/null; } 2>&1 | awk '{ print $1, $2 + $3 }'; }
 
-start=$(now)
-env -u DISPLAY -u WAYLAND_DISPLAY TALLYSHIFT_HOME="$work/prog" "$prog" 2>/dev/null
-ours=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+read -r ours ours_cpu < <(timed env -u DISPLAY -u WAYLAND_DISPLAY TALLYSHIFT_HOME="$work/prog" "$prog")
 
 script=$work/cli/move.sql
 : > "$script"
@@ -51,9 +51,7 @@ COMMIT;
 DETACH a;
 SQL
 done
-start=$(now)
-sqlite3 "$work/cli/ventas.mdb" < "$script"
-cli=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+read -r cli cli_cpu < <(timed sqlite3 -init "$script" "$work/cli/ventas.mdb" .quit)
 
 archived=0
 for f in "$work"/prog/datos/S/*.mdb; do
@@ -63,8 +61,9 @@ left=$(sqlite3 "$work/prog/datos/ventas.mdb" 'select count(*) from tickets')
 echo "tallyshift: archived $archived rows, $left left in the working database"
 [[ $archived == "$rows" && $left == 0 ]] || { echo "tallyshift did not move every row" >&2; exit 1; }
 
-awk -v n="$rows" -v ours="$ours" -v cli="$cli" 'BEGIN {
-  printf "tallyshift   %8.2f s  %10.0f rows/s\n", ours, n / ours
-  printf "sqlite3 CLI  %8.2f s  %10.0f rows/s\n", cli, n / cli
-  printf "ratio        %8.2f x\n", ours / cli
+awk -v n="$rows" -v ours="$ours" -v cli="$cli" -v ocpu="$ours_cpu" -v ccpu="$cli_cpu" 'BEGIN {
+  printf "             %8s %12s %10s %12s\n", "wall s", "rows/s", "CPU s", "rows/CPU s"
+  printf "tallyshift   %8.2f %12.0f %10.2f %12.0f\n", ours, n / ours, ocpu, n / ocpu
+  printf "sqlite3 CLI  %8.2f %12.0f %10.2f %12.0f\n", cli, n / cli, ccpu, n / ccpu
+  printf "ratio        %8.2f %12s %10.2f\n", ours / cli, "", ocpu / ccpu
 }'

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -23,30 +22,41 @@ support::DateTime dayOnly(const support::DateTime& t) {
     return {t.year, t.month, t.day};
 }
 
-// Walks the selected rows in date order and copies each run of one year and month. The
-// month alone is not enough: November of two years must not share one archive.
+// "#mm/01/yyyy#" of the month after `yyyymm`.
+std::string firstDayAfter(const std::string& yyyymm) {
+    int year = std::stoi(yyyymm.substr(0, 4));
+    int month = std::stoi(yyyymm.substr(4, 2)) + 1;
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    return jetDate({year, month, 1});
+}
+
+// Splits the selected rows, in date order, into runs of one year and month and copies each.
+// The month alone is not enough: November of two years must not share one archive. A run ends
+// before the first row dated in a later month; the engine finds that row, so the rows are not
+// read one by one just to compare their dates.
 std::vector<RunResult> copyInRuns(const CopyContext& ctx, const HistoryTable& t,
                                   dbaccess::Recordset& rs, std::string& lastStarted) {
     std::vector<RunResult> runs;
-    long position = 0;
+    const long total = rs.recordCount();
     long runStart = 0;
-    std::string runMonth = yyyymmOf(rs.get(t.dateColumn));
-    lastStarted = runMonth;
-    while (!rs.eof()) {
-        const std::string month = yyyymmOf(rs.get(t.dateColumn));
-        if (month != runMonth) {
-            runs.push_back(CopyRun(ctx, runMonth, t.table, rs, runStart, position - 1));
-            // CopyRun leaves the source wherever it stopped.
-            rs.moveFirst();
-            rs.move(position);
-            runStart = position;
-            runMonth = month;
-            lastStarted = month;
+    while (runStart < total) {
+        rs.moveFirst();
+        rs.move(runStart);
+        const std::string runMonth = yyyymmOf(rs.get(t.dateColumn));
+        lastStarted = runMonth;
+        rs.findFirst(fmt::format("{} >= {}", t.dateColumn, firstDayAfter(runMonth)));
+        const long runEnd = rs.noMatch() ? total : rs.absolutePosition();
+        if (runEnd <= runStart) {
+            throw support::RuntimeError(
+                dbaccess::kEngineFailure,
+                fmt::format("{}: rows out of date order at row {}", t.table, runStart));
         }
-        rs.moveNext();
-        ++position;
+        runs.push_back(CopyRun(ctx, runMonth, t.table, rs, runStart, runEnd - 1));
+        runStart = runEnd;
     }
-    runs.push_back(CopyRun(ctx, runMonth, t.table, rs, runStart, position - 1));
     return runs;
 }
 
@@ -118,16 +128,6 @@ support::DateTime upperLimit(const support::DateTime& today, bool everythingUpTo
 }
 
 std::string yyyymmOf(const dbaccess::Value& date) {
-    if (date.type() == dbaccess::ValueType::Text) {
-        const std::string text = date.toString();
-        int day = 0, month = 0, year = 0;
-        char s1 = 0, s2 = 0;
-        if (text.size() == 10 &&
-            std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &s1, &month, &s2, &year) == 5 &&
-            s1 == '/' && s2 == '/' && support::isValidDate(year, month, day)) {
-            return fmt::format("{:04}{:02}", year, month);
-        }
-    }
     try {
         const support::DateTime d = date.toDate();
         return fmt::format("{:04}{:02}", d.year, d.month);

@@ -31,7 +31,8 @@ std::int16_t MoveHistory(const CopyContext& ctx, bool everythingUpToToday, frmPr
 support::DateTime upperLimit(const support::DateTime& today, bool everythingUpToToday,
                              std::int16_t daysToKeep);
 
-// "yyyymm" of a date value (also of a text holding a date, ISO or day first "dd/mm/yyyy").
+// "yyyymm" of a date value, or of a text holding an ISO date ("yyyy-mm-dd[ hh:mm:ss]"), the
+// form whose order is date order.
 // Throws support::RuntimeError kErrTypeMismatch (13) for anything else.
 std::string yyyymmOf(const dbaccess::Value& date);
 
