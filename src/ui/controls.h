@@ -166,7 +166,6 @@ class ComboBox : public ListControl {
     // DropDownCombo: sets the edit text (onChange when it differs). DropDownList: selects the
     // first entry equal to `text` (onClick), throws 383 when no entry matches.
     void setText(std::string text);
-    void setListIndex(int i) override;
     // The user typing into an editable combo (see TextBox::type). A drop-down list only passes
     // the keys to onKeyPress.
     void type(std::string_view chars);

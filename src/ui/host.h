@@ -74,7 +74,7 @@ class Host {
     // Hooks Form calls; programs call the Form members instead.
     // The form became visible, or show() was called on a visible form (bring it to the front).
     virtual void formShown(Form& form) = 0;
-    // The form was unloaded: drop its window (the form stays subscribed-to no longer).
+    // The form was unloaded: drop its window and stop following the form and its controls.
     virtual void formUnloaded(Form& form) = 0;
     // Runs until the form is no longer loaded or no longer visible, running events and timers.
     virtual void runModal(Form& form) = 0;

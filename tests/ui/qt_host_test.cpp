@@ -22,6 +22,7 @@
 #include "ui/control_array.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/headless_host.h"
 #include "ui/qt/qt_host.h"
 
 namespace {
@@ -266,6 +267,27 @@ TEST(QtHost, GrabWritesAPngOfTheWindowSize) {
 
     f.unload();
     EXPECT_FALSE(ui::qt::grabToPng(f, png.string())) << "no window, no picture";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtHost, UninstallLeavesFormsToTheHeadlessHostAndInstallWorksAgain) {
+    qtHost();
+    Small f;
+    f.show();
+    ui::qt::uninstall();
+    EXPECT_NE(dynamic_cast<ui::HeadlessHost*>(&ui::host()), nullptr);
+    EXPECT_TRUE(f.loaded());
+    f.txtName.setText("no window to update");
+    f.unload();
+
+    ui::qt::QtHost& again = qtHost();
+    EXPECT_EQ(&ui::host(), &again);
+    f.show();
+    ASSERT_NE(again.windowOf(f), nullptr);
+    EXPECT_EQ(widget<QLineEdit>(f.txtName)->text(), "");
 }
 
 }  // namespace
