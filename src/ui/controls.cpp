@@ -252,10 +252,6 @@ void ComboBox::setText(std::string text) {
     if (onChange) onChange();
 }
 
-void ComboBox::setListIndex(int i) {
-    ListControl::setListIndex(i);
-}
-
 void ComboBox::selectionChanged() {
     // Choosing an entry puts its text in the box; an editable box keeps what was typed when the
     // selection is merely cleared.
