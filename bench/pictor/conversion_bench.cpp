@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
     double mogrifyOne = RunMogrify(work / "mogrify-one", "1");
 
     int pictures = kJpegs + kPngs;
-    fmt::print("{:<44} {:>8} {:>12}\n", "250 pictures to 90x90", "seconds", "ms/picture");
-    fmt::print("{:<44} {:>8.2f} {:>12.1f}\n", "pictor processing run (1 thread)", pictor,
+    fmt::print("{:<48} {:>8} {:>12}\n", "250 pictures to 90x90", "seconds", "ms/picture");
+    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "pictor processing run (1 thread)", pictor,
                1000 * pictor / pictures);
-    fmt::print("{:<44} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (default threads)",
+    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (default threads)",
                mogrifyAll, 1000 * mogrifyAll / pictures);
-    fmt::print("{:<44} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (MAGICK_THREAD_LIMIT=1)",
+    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (MAGICK_THREAD_LIMIT=1)",
                mogrifyOne, 1000 * mogrifyOne / pictures);
     if (argc <= 1) fs::remove_all(work);
     return 0;

@@ -65,8 +65,8 @@ void FrmConvert::Layout() {
     CmdToFolder.move(12, 24, 220, 28);
     ChkBorrado[1].move(12, 60, 240, 22);
 
-    CmbT.move(440, 288, 220, 24);
-    CmdTiendas.move(668, 286, 148, 28);
+    CmbT.move(440, 288, 210, 24);
+    CmdTiendas.move(656, 286, 160, 28);
     LblT.move(440, 322, 200, 18);
     ListT.move(440, 342, 376, 134);
     DXGIF3.move(440, 486, 32, 32);

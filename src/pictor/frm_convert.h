@@ -78,8 +78,6 @@ class FrmConvert : public ui::Form {
     ui::Label LblIP{FrameToBAL, "LblIP", "IP:"};
     ui::TextBox TxtIP{FrameToBAL, "TxtIP", "192.168.0.50"};
     ui::Button CmdSave{FrameToBAL, "CmdSave", "Guardar"};
-    ui::ControlArray<ui::CheckBox> ChkSolo{"ChkSolo"};
-    ui::ControlArray<ui::CheckBox> ChkBorrado{"ChkBorrado"};
     ui::CheckBox ChkNoLocal{FrameToBAL, "ChkNoLocal", "Replicar a esclavas"};
     ui::Button Command1{FrameToBAL, "Command1", "Trans. a Balanzas"};
 
@@ -94,6 +92,12 @@ class FrmConvert : public ui::Form {
     ui::ListBox ListT{*this, "ListT"};
     ui::AnimatedPicture DXGIF2{*this, "DXGIF2"};
     ui::AnimatedPicture DXGIF3{*this, "DXGIF3"};
+
+    // Check-box arrays: ChkSolo(0) in FrameToBAL, ChkBorrado(0) in FrameToBAL and ChkBorrado(1)
+    // in FrameToFolder. Declared after the frames so that their elements go before the frames
+    // that hold them.
+    ui::ControlArray<ui::CheckBox> ChkSolo{"ChkSolo"};
+    ui::ControlArray<ui::CheckBox> ChkBorrado{"ChkBorrado"};
 
   private:
     class RunHost;
