@@ -8,9 +8,19 @@ namespace ingesta {
 VarPublics::VarPublics() = default;
 VarPublics::~VarPublics() = default;
 
+namespace {
+
+thread_local std::unique_ptr<VarPublics> modulo;
+
+}  // namespace
+
 VarPublics& varPublics() {
-    thread_local VarPublics vp;
-    return vp;
+    if (!modulo) modulo = std::make_unique<VarPublics>();
+    return *modulo;
+}
+
+void DescargarVarPublics() {
+    modulo.reset();
 }
 
 std::shared_ptr<frmimportar> frmImportar() {

@@ -82,6 +82,10 @@ struct VarPublics {
 // The calling thread's settings module, created on first use.
 VarPublics& varPublics();
 
+// Unloads the calling thread's settings module, as the end of a host session does: the next
+// varPublics() starts from the defaults again (background mode off, no forms).
+void DescargarVarPublics();
+
 // The import form of this thread, created (not loaded) on first use.
 std::shared_ptr<frmimportar> frmImportar();
 

@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void adaptaGigante(frmimportar& /*form*/, const std::string& path) {
-    AvisarNoDisponible("host article pre-pass (" + path + ")");
+    AvisarImportadorNoDisponible("host article pre-pass (" + path + ")");
 }
 
 }  // namespace ingesta

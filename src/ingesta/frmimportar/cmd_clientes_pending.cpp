@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdClientes_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("client import (clientes.dat)");
+    AvisarImportadorNoDisponible("client import (clientes.dat)");
 }
 
 }  // namespace ingesta

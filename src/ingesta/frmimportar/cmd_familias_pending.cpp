@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdFamilias_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("family import (fampos.dat)");
+    AvisarImportadorNoDisponible("family import (fampos.dat)");
 }
 
 }  // namespace ingesta

@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdFichas_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("cattle records import (fichas.dat)");
+    AvisarImportadorNoDisponible("cattle records import (fichas.dat)");
 }
 
 }  // namespace ingesta

@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdTaras_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("tare import (taras.dat)");
+    AvisarImportadorNoDisponible("tare import (taras.dat)");
 }
 
 }  // namespace ingesta

@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdTramos_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("price-range import (tramos.dat)");
+    AvisarImportadorNoDisponible("price-range import (tramos.dat)");
 }
 
 }  // namespace ingesta

@@ -5,7 +5,7 @@
 namespace ingesta {
 
 void CmdVend_Click(frmimportar& /*form*/) {
-    AvisarNoDisponible("vendor import (venpos.dat)");
+    AvisarImportadorNoDisponible("vendor import (venpos.dat)");
 }
 
 }  // namespace ingesta

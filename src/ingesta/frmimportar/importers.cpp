@@ -39,11 +39,15 @@ void AvisarNoDisponible(std::string_view que) {
     const bool espanol = varPublics().Idioma == 0;
     EscribirLog(espanol ? fmt::format("{}: no disponible en esta versión", que)
                         : fmt::format("{}: not available in this version", que));
-    varPublics().Exito = kExitoErrorEjecucion;
     noDisponible = que;
 }
 
-const std::string& ImportadorNoDisponible() {
+void AvisarImportadorNoDisponible(std::string_view que) {
+    AvisarNoDisponible(que);
+    varPublics().Exito = kExitoErrorEjecucion;
+}
+
+const std::string& UltimoNoDisponible() {
     return noDisponible;
 }
 

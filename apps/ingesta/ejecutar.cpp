@@ -1,0 +1,200 @@
+#include "ejecutar.h"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ingesta/control/control_import_qv.h"
+#include "ingesta/control/errores.h"
+#include "ingesta/control/var_publics.h"
+#include "ingesta/frmimportar/frmimportar.h"
+#include "ingesta/frmimportar/importers.h"
+#include "progreso.h"
+#include "schema/schema.h"
+#include "support/sleep.h"
+#include "ui/host.h"
+#include "ventanas.h"
+
+namespace ingesta::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void error(const std::string& mensaje) {
+    fmt::print(stderr, "ingesta: {}\n", mensaje);
+}
+
+// Every path an import needs, checked before anything is opened or written.
+bool rutasValidas(const Opciones& o) {
+    std::error_code ec;
+    if (o.ntq.empty() || !fs::is_directory(o.ntq, ec)) {
+        error(o.ntq.empty() ? "--ntq is required: the working folder (etc/ and the log)"
+                            : "--ntq: no such folder: " + o.ntq);
+        return false;
+    }
+    if (o.files.empty() || !fs::is_directory(o.files, ec)) {
+        error(o.files.empty() ? "--files is required: the folder of the data files"
+                              : "--files: no such folder: " + o.files);
+        return false;
+    }
+    if (o.base.empty() || !fs::is_regular_file(o.base, ec)) {
+        error(o.base.empty() ? "--base is required: the management database"
+                             : "--base: no such database file: " + o.base);
+        return false;
+    }
+    return true;
+}
+
+void aplicarAjustes(ControlImportQV& c, const Opciones& o) {
+    c.PathNTQ(o.ntq);
+    c.PathFile(o.files);
+    c.PathBase(o.base);
+    if (o.idioma) c.Idioma(*o.idioma);
+    c.ActivarLog(o.log);
+    c.MuestraMensajes(!o.quiet);
+    c.RechazarPrecioCero(o.rechazarPrecioCero);
+    c.No_modWGH(o.noModWgh);
+    if (o.c9cod) c.activarC9COD(*o.c9cod);
+    if (o.famVacuno) c.FamVacuno(*o.famVacuno);
+    if (o.etiquetaEspecial) c.EtiquetaEspecial(*o.etiquetaEspecial);
+    c.MostrarFormulario(o.mostrarFormulario);
+    if (o.factorEuro) c.FactorEuro(*o.factorEuro);
+    if (o.decimales) c.NumeroDecimales(*o.decimales);
+    c.Euros(o.euros);
+    c.FamFijas(o.famFijas);
+    c.SubFijas(o.subFijas);
+    if (o.supermercado) c.Supermercado(*o.supermercado);
+}
+
+// The status of the run: in background mode Exito() reads 0 for any ending, so the command
+// reads the status the import set.
+int estadoReal() {
+    if (!UltimoNoDisponible().empty()) {
+        error(UltimoNoDisponible() + " is not available yet in this build");
+    }
+    return varPublics().Exito;
+}
+
+int importacion(const Opciones& o, const std::string& titulo, int& argc, char** argv,
+                const std::function<void(ControlImportQV&)>& ejecutar) {
+    if (!rutasValidas(o)) return kSalidaUso;
+    HostConProgreso host(titulo);
+    ui::Host* anterior = nullptr;
+    if (o.mostrarFormulario) {
+        std::string motivo;
+        if (!InstalarVentanas(argc, argv, motivo)) {
+            error("--show-form: " + motivo);
+            return kSalidaNoDisponible;
+        }
+    } else {
+        anterior = ui::setHost(&host);
+    }
+    int estado = 0;
+    {
+        ControlImportQV control;
+        aplicarAjustes(control, o);
+        OlvidarNoDisponible();
+        ejecutar(control);
+        host.terminar();
+        estado = estadoReal();
+    }
+    if (o.mostrarFormulario) {
+        QuitarVentanas();
+    } else {
+        ui::setHost(anterior);
+    }
+    return estado;
+}
+
+int initdb(const Opciones& o) {
+    try {
+        schema::createManagementDatabase(o.argumento);
+        return 0;
+    } catch (const std::exception& e) {
+        error(fmt::format("initdb {}: {}", o.argumento, Atrapar(e).descripcion));
+        return kSalidaFallo;
+    }
+}
+
+// The import form in a window; the user chooses and imports until the window is closed.
+int formulario(const Opciones& o, int& argc, char** argv) {
+    std::string motivo;
+    if (!InstalarVentanas(argc, argv, motivo)) {
+        error("form: " + motivo);
+        return kSalidaNoDisponible;
+    }
+    if (!rutasValidas(o)) {
+        QuitarVentanas();
+        return kSalidaUso;
+    }
+    int estado = 0;
+    {
+        ControlImportQV control;
+        aplicarAjustes(control, o);
+        control.MostrarFormulario(true);
+        OlvidarNoDisponible();
+        control.importar();
+        auto form = frmImportar();
+        while (form->loaded() && form->visible()) {
+            ui::yield();
+            support::sleepMilliseconds(10);
+        }
+        estado = estadoReal();
+    }
+    QuitarVentanas();
+    return estado;
+}
+
+int configurar(const Opciones& o, int& argc, char** argv) {
+    std::string motivo;
+    if (!InstalarVentanas(argc, argv, motivo)) {
+        error("configure: " + motivo);
+        return kSalidaNoDisponible;
+    }
+    int salida = 0;
+    {
+        ControlImportQV control;
+        aplicarAjustes(control, o);
+        OlvidarNoDisponible();
+        control.configurar();
+        if (!UltimoNoDisponible().empty()) {
+            error(UltimoNoDisponible() + " is not available yet in this build");
+            salida = kSalidaNoDisponible;
+        }
+    }
+    QuitarVentanas();
+    return salida;
+}
+
+}  // namespace
+
+int Ejecutar(const Opciones& o, int& argc, char** argv) {
+    if (o.comando == "version") {
+        ControlImportQV control;
+        fmt::print("{}\n", control.version());
+        return 0;
+    }
+    if (o.comando == "initdb") return initdb(o);
+    if (o.comando == "import") {
+        return importacion(o, o.argumento, argc, argv,
+                           [&o](ControlImportQV& c) { c.Importar_Background(o.argumento); });
+    }
+    if (o.comando == "tramos") {
+        return importacion(o, "tramos.dat", argc, argv,
+                           [](ControlImportQV& c) { c.ImportarTramos(); });
+    }
+    if (o.comando == "fichas") {
+        return importacion(o, "fichas.dat", argc, argv,
+                           [](ControlImportQV& c) { c.ImportarFichaVacuno(); });
+    }
+    if (o.comando == "form") return formulario(o, argc, argv);
+    if (o.comando == "configure") return configurar(o, argc, argv);
+    error("unknown command " + o.comando);
+    return kSalidaUso;
+}
+
+}  // namespace ingesta::cli
