@@ -170,9 +170,26 @@ int configurar(const Opciones& o, int& argc, char** argv) {
     return salida;
 }
 
+int ejecutarComando(const Opciones& o, int& argc, char** argv);
+
 }  // namespace
 
 int Ejecutar(const Opciones& o, int& argc, char** argv) {
+    // The control's methods trap the errors of the imports; what still escapes (a language
+    // offset the string table has no block for, a form that cannot load) ends the run as a
+    // run-time error rather than an abort.
+    try {
+        return ejecutarComando(o, argc, argv);
+    } catch (const std::exception& e) {
+        const ErrorAtrapado atrapado = Atrapar(e);
+        error(fmt::format("{} {}: {}", o.comando, atrapado.numero, atrapado.descripcion));
+        return kExitoErrorEjecucion;
+    }
+}
+
+namespace {
+
+int ejecutarComando(const Opciones& o, int& argc, char** argv) {
     if (o.comando == "version") {
         ControlImportQV control;
         fmt::print("{}\n", control.version());
@@ -196,5 +213,7 @@ int Ejecutar(const Opciones& o, int& argc, char** argv) {
     error("unknown command " + o.comando);
     return kSalidaUso;
 }
+
+}  // namespace
 
 }  // namespace ingesta::cli

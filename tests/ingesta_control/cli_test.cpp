@@ -133,6 +133,14 @@ TEST_F(Comando, ExitStatusIsTheRealImportStatus) {
               std::string::npos);
 }
 
+TEST_F(Comando, ALanguageOffsetWithoutStringsEndsAsARunTimeError) {
+    ASSERT_EQ(ejecutar({"initdb", base.string()}).estado, 0);
+    const Salida s = ejecutar(con({"import", "fart.dat", "--lang", "500"}, rutas()));
+    EXPECT_EQ(s.estado, 12) << s.texto;
+    EXPECT_NE(s.texto.find("Resource with identifier 1245 not found"), std::string::npos)
+        << s.texto;
+}
+
 TEST_F(Comando, WindowsWithoutADisplaySaySo) {
     for (const char* comando : {"form", "configure"}) {
         const Salida s = ejecutar(con({comando}, rutas()));
