@@ -17,7 +17,8 @@ constexpr const char* kHelp = R"(Usage: tallyshift
 
 Moves the dated sales rows (ticket headers and lines, totals, cattle totals) of the working
 database into monthly archive databases S/yyyymm.mdb beside it, and copies the clients into the
-newest archive. Started by the management application; reads no arguments.
+archive of the last month it moved. Rows whose archive cannot be written stay where they are.
+Started by the management application; reads no other arguments.
 
 Everything comes from files of the program folder (the folder of this executable, or
 TALLYSHIFT_HOME when set):
