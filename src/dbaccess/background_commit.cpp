@@ -1,8 +1,11 @@
 #include "dbaccess/background_commit.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "dbaccess/connection.h"
@@ -10,21 +13,28 @@
 namespace dbaccess::workspace {
 namespace {
 
+std::thread* abandonedThread = nullptr;
+
 class Registry {
   public:
+    static Registry& instance() {
+        static Registry r;
+        return r;
+    }
+
     ~Registry() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        if (thread_ && thread_->joinable()) thread_->join();
     }
 
     void add(const std::shared_ptr<Connection>& conn) {
         std::lock_guard lock(mutex_);
         conns_.push_back(conn);
-        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        if (!thread_) thread_ = std::make_unique<std::thread>([this] { loop(); });
     }
 
     void remove(const Connection* conn) noexcept {
@@ -53,6 +63,23 @@ class Registry {
     }
 
   private:
+    Registry() {
+        // A forked child has no committer thread and must not wait for one at exit; it starts
+        // its own if it opens a database. The parent's connections are not the child's to use.
+        // The lock is held across the fork so that the child's copy is in a known state.
+        pthread_atfork([] { instance().mutex_.lock(); }, [] { instance().mutex_.unlock(); },
+                       [] {
+                           Registry& r = instance();
+                           // Not joinable here; kept reachable rather than destroyed.
+                           abandonedThread = r.thread_.release();
+                           r.conns_.clear();
+                           r.pending_ = false;
+                           // The parent's thread was a waiter; the child's copy must not be.
+                           new (&r.wake_) std::condition_variable();
+                           r.mutex_.unlock();
+                       });
+    }
+
     // Polls a few times per commit interval while any batch may be open, sleeps otherwise.
     void loop() {
         std::unique_lock lock(mutex_);
@@ -78,30 +105,25 @@ class Registry {
     std::vector<std::weak_ptr<Connection>> conns_;
     bool pending_ = false;
     bool stop_ = false;
-    std::thread thread_;
+    std::unique_ptr<std::thread> thread_;
 };
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
 
 }  // namespace
 
 void add(const std::shared_ptr<Connection>& conn) {
-    registry().add(conn);
+    Registry::instance().add(conn);
 }
 void remove(const Connection* conn) noexcept {
-    registry().remove(conn);
+    Registry::instance().remove(conn);
 }
 void batchOpened() noexcept {
-    registry().batchOpened();
+    Registry::instance().batchOpened();
 }
 int count() {
-    return static_cast<int>(registry().all().size());
+    return static_cast<int>(Registry::instance().all().size());
 }
 std::vector<std::shared_ptr<Connection>> all() {
-    return registry().all();
+    return Registry::instance().all();
 }
 
 }  // namespace dbaccess::workspace

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
 #include "fixture.h"
@@ -144,6 +147,34 @@ TEST_F(TwoConnections, OwnReadsSeeUncommittedWrites) {
     auto rs = other->openRecordset("select * from articulo order by codigo");
     db->commit();
     EXPECT_EQ(errorOf([&] { rs->get("codigo"); }), kRecordDeleted);
+}
+
+TEST_F(TwoConnections, AForkedChildWritesAndExitsCleanly) {
+    auto db = Database::open(path_, options(2s, 1h));
+    db->execute("update articulo set plu=1");  // the committer thread runs in the parent
+    db->commit();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int code = 1;
+        try {
+            auto child = Database::open(path_);
+            auto rs = child->openRecordset("select * from articulo");
+            rs->addNew();
+            rs->set("codigo", 4242);
+            rs->update();
+            code = 0;
+        } catch (...) {
+        }
+        std::exit(code);  // runs the static destructors: must not wait for the parent's thread
+    }
+    int status = -1;
+    for (int tries = 0; tries < 200 && waitpid(pid, &status, WNOHANG) == 0; ++tries)
+        std::this_thread::sleep_for(25ms);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto rs = db->openRecordset("select * from articulo where codigo=4242");
+    EXPECT_EQ(rs->recordCount(), 1);
 }
 
 }  // namespace
