@@ -51,7 +51,7 @@ void CargarListas(dbaccess::Database& db) {
     CargarSecciones(db, l);
     CargarCodigos(db, l);
     l.marcadores = BuscarMarcadores();
-    l.rutaLog = RutaLog();
+    l.traza.abrir(RutaLog());
     estadoArticulos().listasCargadas = true;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ingesta/importararticulos/procesar_traza.h"
+
 namespace dbaccess {
 class Database;
 class Recordset;
@@ -35,8 +37,9 @@ struct ListasImportacion {
     // only, so a hash set answers what a linear search of the code list would.
     std::unordered_set<std::int32_t> codigos;
     MarcadoresImportacion marcadores;
-    // The system log, resolved once per import (its look-up reads the folder).
-    std::filesystem::path rutaLog;
+    // The system-log lines of the records, on the log resolved once per import (its look-up
+    // reads the folder).
+    Traza traza;
     // The database of the load and the trace tables opened on it, kept open for the import so
     // that a rejection or a price change does not reread every row id of `log` or `rechazos`.
     dbaccess::Database* db = nullptr;
@@ -47,7 +50,8 @@ struct ListasImportacion {
 // The calling thread's import lists.
 ListasImportacion& listasImportacion();
 
-// Loads the section list, then the article-code list, from `db`; looks the markers up; sets
+// Loads the section list, then the article-code list, from `db`; looks the markers up and the
+// system log; sets
 // the lists-loaded flag of estadoArticulos(). The lists are read through the import's own
 // database rather than a second connection, so that rows written earlier in the same import
 // (withdrawals, inserts) are seen before their write batch commits. Database errors pass on.

@@ -23,7 +23,7 @@ Proceso::Proceso(dbaccess::Database& base, dbaccess::Recordset& rsArticulos)
       vp(varPublics()),
       estado(estadoArticulos()),
       marcas(listasImportacion().marcadores),
-      traza(listasImportacion().rutaLog) {}
+      traza(listasImportacion().traza) {}
 
 double Proceso::Sello() {
     if (!sello_) sello_ = std::stod(support::stampYyMmDdHhMm(support::DateTime::now()));

@@ -26,6 +26,9 @@ namespace procesar {
 // What one call learns and decides about its record as it goes.
 struct Proceso {
     Proceso(dbaccess::Database& base, dbaccess::Recordset& rsArticulos);
+    ~Proceso() { traza.volcar(); }
+    Proceso(const Proceso&) = delete;
+    Proceso& operator=(const Proceso&) = delete;
 
     dbaccess::Database& db;
     dbaccess::Recordset& articulos;  // the driver's "select * from articulo"
@@ -33,7 +36,7 @@ struct Proceso {
     const VarPublics& vp;
     const EstadoArticulos& estado;
     const MarcadoresImportacion& marcas;
-    Traza traza;
+    Traza& traza;
 
     bool pesado = false;     // sold by weight
     bool usaTramos = false;  // the record carries price ranges
