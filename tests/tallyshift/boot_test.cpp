@@ -27,7 +27,7 @@ std::vector<std::string> staying(const Harness& h) {
     return columnValues(h.workingDb(), "cabecera", "NUME");
 }
 
-class BootTest : public ::testing::Test {
+class TallyshiftBoot : public ::testing::Test {
   protected:
     void SetUp() override { prepareThreeDays(h_); }
     bool showed(std::string_view message) { return h_.errors().find(message) != std::string::npos; }
@@ -59,7 +59,7 @@ TEST(TallyshiftJobs, MoveUpToTheirDay) {
     }
 }
 
-TEST_F(BootTest, WithoutHandoffTheLastLogGoesAndNothingIsTouched) {
+TEST_F(TallyshiftBoot, WithoutHandoffTheLastLogGoesAndNothingIsTouched) {
     Harness::writeFile(h_.registro(), "log of the last run\r\n");
     const std::string before = Harness::readFile(h_.workingDb());
 
@@ -71,7 +71,7 @@ TEST_F(BootTest, WithoutHandoffTheLastLogGoesAndNothingIsTouched) {
     EXPECT_EQ(Harness::readFile(h_.workingDb()), before);
 }
 
-TEST_F(BootTest, HandoffAndPathsAreFoundWhateverTheirCaseAndSlashes) {
+TEST_F(TallyshiftBoot, HandoffAndPathsAreFoundWhateverTheirCaseAndSlashes) {
     // D:\<home>\DATOS\Ventas.MDB: drive dropped, backslashes, letter case of another system.
     std::string written = "D:" + (h_.home() / "DATOS" / "Ventas.MDB").string();
     for (char& c : written) {
@@ -88,7 +88,7 @@ TEST_F(BootTest, HandoffAndPathsAreFoundWhateverTheirCaseAndSlashes) {
     EXPECT_TRUE(fs::exists(h_.archive(fmt::format("{:04}{:02}", today.year, today.month))));
 }
 
-TEST_F(BootTest, HandoffLinesMayEndWithAnyLineBreak) {
+TEST_F(TallyshiftBoot, HandoffLinesMayEndWithAnyLineBreak) {
     for (const std::string eol : {"\n", "\r", "\r\n"}) {
         Harness h;
         h.createWorkingDb();
@@ -105,7 +105,7 @@ TEST_F(BootTest, HandoffLinesMayEndWithAnyLineBreak) {
 }
 
 // Bad input ends with the start-up message and loses no row.
-TEST_F(BootTest, BadInputShowsTheMessageAndKeepsEveryRow) {
+TEST_F(TallyshiftBoot, BadInputShowsTheMessageAndKeepsEveryRow) {
     std::string manyValues;
     for (int i = 0; i < 152; ++i)
         manyValues += i == 5 ? "True\r\n" : "0\r\n";

@@ -14,7 +14,7 @@ namespace {
 
 using support::DateTime;
 
-class MoveTest : public ::testing::Test {
+class TallyshiftMove : public ::testing::Test {
   protected:
     void SetUp() override {
         db_ = h_.createWorkingDb();
@@ -51,7 +51,7 @@ void addCattleRow(dbaccess::Database& db, const std::string& day, int ficha) {
     rs->update();
 }
 
-TEST_F(MoveTest, RowsGoToTheArchiveOfTheirMonthCreatedWithEveryTable) {
+TEST_F(TallyshiftMove, RowsGoToTheArchiveOfTheirMonthCreatedWithEveryTable) {
     addDatedRow(*db_, "cabecera", "d_fecha", {2025, 10, 30}, {{"NUME", "1"}});
     addDatedRow(*db_, "cabecera", "d_fecha", {2025, 11, 2}, {{"NUME", "2"}});
     addDatedRow(*db_, "cabecera", "d_fecha", {2025, 11, 3}, {{"NUME", "3"}});
@@ -71,7 +71,7 @@ TEST_F(MoveTest, RowsGoToTheArchiveOfTheirMonthCreatedWithEveryTable) {
     EXPECT_EQ(lines[1], "número de registros:000003");
 }
 
-TEST_F(MoveTest, TheSameMonthOfTwoYearsGoesToTwoArchives) {
+TEST_F(TallyshiftMove, TheSameMonthOfTwoYearsGoesToTwoArchives) {
     addDatedRow(*db_, "gtarti", "fecha", {2024, 11, 28}, {{"plu", 1}});
     addDatedRow(*db_, "gtarti", "fecha", {2025, 11, 2}, {{"plu", 2}});
     closeDb();
@@ -82,7 +82,7 @@ TEST_F(MoveTest, TheSameMonthOfTwoYearsGoesToTwoArchives) {
     EXPECT_EQ(columnValues(h_.archive("202511"), "gtarti", "plu"), (std::vector<std::string>{"2"}));
 }
 
-TEST_F(MoveTest, EmptyRangeLogsTheQueriesAndPutsTheClientsInTheUnnamedArchive) {
+TEST_F(TallyshiftMove, EmptyRangeLogsTheQueriesAndPutsTheClientsInTheUnnamedArchive) {
     h_.writeSettings("#TRUE#", "");
     addDatedRow(*db_, "tickets", "d_fecha", daysAgo(-3));  // after today: not selected
     addClient(*db_, 7, "Ana");
@@ -120,7 +120,7 @@ TEST_F(MoveTest, EmptyRangeLogsTheQueriesAndPutsTheClientsInTheUnnamedArchive) {
     EXPECT_EQ(countRows(h_.workingDb(), "tickets"), 1);
 }
 
-TEST_F(MoveTest, CattleSwitchOffLeavesGTVacunoAloneAndTheBarRunsToTen) {
+TEST_F(TallyshiftMove, CattleSwitchOffLeavesGTVacunoAloneAndTheBarRunsToTen) {
     addCattleRow(*db_, "2025-11-03", 12);
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 11, 3});
     closeDb();
@@ -134,7 +134,7 @@ TEST_F(MoveTest, CattleSwitchOffLeavesGTVacunoAloneAndTheBarRunsToTen) {
     EXPECT_EQ(h_.errors().find("of 11"), std::string::npos);
 }
 
-TEST_F(MoveTest, CattleSwitchOnMovesGTVacunoAndTheBarRunsToEleven) {
+TEST_F(TallyshiftMove, CattleSwitchOnMovesGTVacunoAndTheBarRunsToEleven) {
     h_.writeSettings("1", "");
     addCattleRow(*db_, "2025-11-03", 12);
     closeDb();
@@ -147,7 +147,7 @@ TEST_F(MoveTest, CattleSwitchOnMovesGTVacunoAndTheBarRunsToEleven) {
     EXPECT_NE(h_.errors().find("tallyshift: step 11 of 11\n"), std::string::npos) << h_.errors();
 }
 
-TEST_F(MoveTest, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPlace) {
+TEST_F(TallyshiftMove, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPlace) {
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 10, 1});
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 11, 1});
     for (int i = 1; i <= 5; ++i)
@@ -171,7 +171,7 @@ TEST_F(MoveTest, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPlace) {
 }
 
 // A run that cannot reach its archive keeps its rows; the other runs go on.
-TEST_F(MoveTest, ArchiveFolderThatIsAFileKeepsEveryRow) {
+TEST_F(TallyshiftMove, ArchiveFolderThatIsAFileKeepsEveryRow) {
     addDatedRow(*db_, "cabecera", "d_fecha", {2025, 10, 30});
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 11, 2});
     closeDb();
@@ -187,7 +187,7 @@ TEST_F(MoveTest, ArchiveFolderThatIsAFileKeepsEveryRow) {
     EXPECT_NE(log.find("registros no copiados a 202511.mdb (tickets):000001"), std::string::npos);
 }
 
-TEST_F(MoveTest, WorkingTableWithoutAnArchiveFieldKeepsItsRows) {
+TEST_F(TallyshiftMove, WorkingTableWithoutAnArchiveFieldKeepsItsRows) {
     addDatedRow(*db_, "cabecera", "d_fecha", {2025, 11, 2});
     db_->execute("drop table tickets");
     db_->execute("create table tickets (NUME varchar(20), d_fecha datetime)");
@@ -204,7 +204,7 @@ TEST_F(MoveTest, WorkingTableWithoutAnArchiveFieldKeepsItsRows) {
 
 // A value that does not fit the archive half-way through a run: the rows written before it are
 // taken out of the archive again, and the whole run stays in the working database.
-TEST_F(MoveTest, RunThatFailsHalfWayLeavesNeitherArchiveRowsNorLostRows) {
+TEST_F(TallyshiftMove, RunThatFailsHalfWayLeavesNeitherArchiveRowsNorLostRows) {
     // Every field of the archive table, clienteT wider than the archive's 15 characters.
     db_->execute("drop table tickets");
     dbaccess::TableDef wide = archiveTables(false)[1];
@@ -230,7 +230,7 @@ TEST_F(MoveTest, RunThatFailsHalfWayLeavesNeitherArchiveRowsNorLostRows) {
               std::string::npos);
 }
 
-TEST_F(MoveTest, RowsAppendToAnExistingArchive) {
+TEST_F(TallyshiftMove, RowsAppendToAnExistingArchive) {
     addDatedRow(*db_, "gthora", "FECHA", {2025, 11, 2}, {{"TIQUET", 1}});
     closeDb();
     ASSERT_EQ(h_.run(), 0) << h_.errors();

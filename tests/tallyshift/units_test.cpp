@@ -14,7 +14,7 @@ namespace {
 
 using Values = std::vector<std::string>;
 
-TEST(SplitSettingValues, SeparatesByCommasAndLineBreaks) {
+TEST(TallyshiftSplitSettingValues, SeparatesByCommasAndLineBreaks) {
     const struct {
         const char* text;
         Values values;
@@ -33,7 +33,7 @@ TEST(SplitSettingValues, SeparatesByCommasAndLineBreaks) {
     }
 }
 
-TEST(SettingToBool, ReadsTheFormsTheApplicationWrites) {
+TEST(TallyshiftSettingToBool, ReadsTheFormsTheApplicationWrites) {
     for (const char* yes : {"True", "TRUE", "#TRUE#", "-1", "1"})
         EXPECT_TRUE(settingToBool(yes));
     for (const char* no : {"False", "false", "#FALSE#", "0"})
@@ -48,7 +48,7 @@ TEST(SettingToBool, ReadsTheFormsTheApplicationWrites) {
     }
 }
 
-TEST(ParseHandoff, NeedsSevenLines) {
+TEST(TallyshiftParseHandoff, NeedsSevenLines) {
     const Handoff h = parseHandoff("C:\\d\\v.mdb\r\nC:\\t.ini\nProcSiOsi\r\r\nY\nana\n3");
     EXPECT_EQ(h.workingDatabase, "C:\\d\\v.mdb");
     EXPECT_EQ(h.settingsFile, "C:\\t.ini");
@@ -65,7 +65,7 @@ TEST(ParseHandoff, NeedsSevenLines) {
     }
 }
 
-TEST(SelectionQuery, IsTheTextTheApplicationLogs) {
+TEST(TallyshiftSelectionQuery, IsTheTextTheApplicationLogs) {
     const support::DateTime lower{2000, 1, 1}, upper{2026, 11, 30};
     const auto tables = historyTables(true);
     ASSERT_EQ(tables.size(), 9u);
@@ -82,14 +82,14 @@ TEST(SelectionQuery, IsTheTextTheApplicationLogs) {
     EXPECT_EQ(steps, (std::vector<int>{0, 3, 4, 5, 6, 7, 8, 10}));
 }
 
-TEST(UpperLimit, KeepsTheDaysAcrossMonthsAndYears) {
+TEST(TallyshiftUpperLimit, KeepsTheDaysAcrossMonthsAndYears) {
     EXPECT_EQ(upperLimit({2026, 3, 1, 15, 30}, false, 1), (support::DateTime{2026, 2, 28}));
     EXPECT_EQ(upperLimit({2026, 1, 10}, false, 15), (support::DateTime{2025, 12, 26}));
     EXPECT_EQ(upperLimit({2026, 1, 10, 9}, true, 15), (support::DateTime{2026, 1, 10}));
     EXPECT_EQ(upperLimit({2026, 1, 10}, false, -2), (support::DateTime{2026, 1, 12}));
 }
 
-TEST(YyyymmOf, ReadsDatesAndDateTexts) {
+TEST(TallyshiftYyyymmOf, ReadsDatesAndDateTexts) {
     EXPECT_EQ(yyyymmOf(dbaccess::Value(support::DateTime{2026, 11, 3, 10})), "202611");
     EXPECT_EQ(yyyymmOf(dbaccess::Value("2025-02-28")), "202502");
     EXPECT_THROW(yyyymmOf(dbaccess::Value("tomorrow")), support::RuntimeError);
@@ -97,7 +97,7 @@ TEST(YyyymmOf, ReadsDatesAndDateTexts) {
 }
 
 // The archiver copies by the archive's field names: each must exist in the working table.
-TEST(ArchiveTables, AgreeWithTheManagementSchema) {
+TEST(TallyshiftArchiveTables, AgreeWithTheManagementSchema) {
     for (bool cattle : {false, true}) {
         const auto ours = archiveTables(cattle);
         const auto theirs = schema::archiveTables(cattle);
