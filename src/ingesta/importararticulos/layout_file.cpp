@@ -51,7 +51,9 @@ class LectorItems {
         std::string linea;
         while (items_.empty()) {
             if (!lector_.next(linea)) return false;
-            if (!support::trim(linea).empty()) partirItems(linea, items_);
+            // The header is the first line even when it is blank (the flag is then off).
+            if (primera_ || !support::trim(linea).empty()) partirItems(linea, items_);
+            primera_ = false;
         }
         item = std::move(items_.front());
         items_.pop_front();
@@ -61,6 +63,7 @@ class LectorItems {
   private:
     support::LineReader lector_;
     std::deque<std::string> items_;
+    bool primera_ = true;
 };
 
 template <typename T>

@@ -32,7 +32,7 @@ std::filesystem::path RutaFormato(std::string_view pathNtq, std::string_view fic
 // Reads a layout file in the installation code page. The first item is the flag, on only when
 // it is exactly "1"; then five items per entry: code, description, start, end, index. Items are
 // separated by commas or line ends; spaces around an item are skipped; a quoted text may hold
-// commas; an empty number reads 0. Blank lines are ignored.
+// commas; an empty number reads 0. Blank lines after the first are ignored.
 // Throws support::RuntimeError: 53 when the file is missing, 75 when it cannot be opened, the
 // code page's error for undecodable bytes, 13 for a number item that is not a whole number,
 // 62 ("Input past end of file") when the last entry has fewer than five items.
