@@ -153,7 +153,9 @@ const std::vector<Value>& KeysetRecordset::currentRow() const {
 Value KeysetRecordset::get(std::string_view name) const {
     auto e = enter();
     const size_t i = fieldIndex(name);
-    if (mode_ != EditMode::None) return pending_[i];
+    // What was set is held as it will be stored; read it back as a read row gives it.
+    if (mode_ != EditMode::None)
+        return changed_[i] ? fromStored(fields_[i], pending_[i]) : pending_[i];
     return currentRow()[i];
 }
 

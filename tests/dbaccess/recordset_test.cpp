@@ -137,6 +137,9 @@ TEST_F(RecordsetTest, EditUpdateAndDeleteByRowIdentity) {
     rs->set("codigo", 35);  // the order column changes; the keyset keeps the row's place
     rs->set("borrado", true);
     rs->set("alta", DateTime{2026, 12, 31, 23, 59, 0});
+    EXPECT_EQ(rs->get("borrado"), Value(true));  // read back as the kind, not as stored
+    EXPECT_EQ(rs->get("alta"), Value(DateTime{2026, 12, 31, 23, 59, 0}));
+    EXPECT_EQ(rs->get("plu"), Value(3));  // not set: the row's own value
     rs->update();
     EXPECT_EQ(rs->get("Euros"), Value(1.25));
     auto check = db_->openRecordset("select Euros, borrado, alta from articulo where codigo=35");
