@@ -3,6 +3,8 @@
 # fresh SQLite management database, then the same file again (every article unchanged), and
 # times each run beside sqlite3's own .import of the same rows (a CSV of the same 60 columns).
 # Then the peak memory of an import of N/2 and N lines, to show it does not grow with the file.
+# Wall time and CPU time (user + system) are both reported: on a busy machine the CPU ratio is
+# the fair one.
 #   bench/ingesta/run.sh [lines]      (default 100000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,8 +21,15 @@ work=$(mktemp -d /tmp/ingesta-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 ingesta=$build/bin/ingesta
 
-now() { date +%s.%N; }
-secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+# Runs a command; prints "wall cpu peak-rss-kb status".
+measure() {
+  local out=$work/time status
+  set +e
+  /usr/bin/time -f "%e %U %S %M" -o "$out" "$@" >/dev/null 2>&1
+  status=$?
+  set -e
+  awk -v st="$status" '{ printf "%.2f %.2f %d %d\n", $1, $2 + $3, $4, st }' "$out"
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # A fresh installation for `n` lines in $work/$n: database with four sections, layout, data, CSV.
@@ -34,47 +43,42 @@ prepare() {
   "$build/bin/ingesta_generar" "$n" "$d/files/fart.dat" "$d/ntq/etc/fart.dat.fia" "$d/rows.csv"
 }
 
-# Imports fart.dat of $work/$1; prints "seconds peak-rss-kb status".
 import() {
-  local d=$work/$1 t0 t1 status
-  t0=$(now)
-  set +e
-  INGESTA_CONTROL_DIR="$d/control" /usr/bin/time -f "%M" -o "$d/rss" "$ingesta" import fart.dat \
-    --ntq "$d/ntq" --files "$d/files" --base "$d/gestion.db" --quiet >/dev/null 2>&1
-  status=$?
-  set -e
-  t1=$(now)
-  echo "$(secs "$t0" "$t1") $(cat "$d/rss") $status"
+  local d=$work/$1
+  INGESTA_CONTROL_DIR="$d/control" measure "$ingesta" import fart.dat \
+    --ntq "$d/ntq" --files "$d/files" --base "$d/gestion.db" --quiet
 }
 
 # sqlite3's .import of the same rows into a new table of 60 columns.
 sqlite_import() {
-  local d=$work/$1 t0 t1
+  local d=$work/$1
   rm -f "$d/csv.db"
-  t0=$(now)
-  sqlite3 "$d/csv.db" -cmd ".mode csv" ".import $d/rows.csv articulo" >/dev/null
-  t1=$(now)
-  secs "$t0" "$t1"
+  measure sqlite3 "$d/csv.db" -cmd ".mode csv" ".import $d/rows.csv articulo"
+}
+
+report() {
+  local name=$1 run=$2 ref=$3 w c r s rw rc
+  read -r w c r s <<<"$run"
+  read -r rw rc _ _ <<<"$ref"
+  printf "  %-22s status %s  wall %6ss (sqlite3 %ss) ratio %s   cpu %6ss (sqlite3 %ss) ratio %s\n" \
+    "$name" "$s" "$w" "$rw" "$(ratio "$w" "$rw")" "$c" "$rc" "$(ratio "$c" "$rc")"
 }
 
 prepare "$lines"
-ref=$(sqlite_import "$lines")
-read -r first rss_full st1 <<<"$(import "$lines")"
+ref1=$(sqlite_import "$lines")
+run1=$(import "$lines")
 ref2=$(sqlite_import "$lines")
-read -r second _ st2 <<<"$(import "$lines")"
+run2=$(import "$lines")
 rows=$(sqlite3 "$work/$lines/gestion.db" 'select count(*) from articulo')
 unchanged=$(grep -c -- '--> 4 ' "$work/$lines/control/fart.log" || true)
 
 half=$((lines / 2))
 prepare "$half"
-read -r _ rss_half _ <<<"$(import "$half")"
+run_half=$(import "$half")
 
-echo "article import benchmark, $lines lines of 60 fields"
-printf "  sqlite3 .import (reference)     %6ss\n" "$ref"
-printf "  import 1, all new     status %s  %6ss  ratio %s  (%s rows)\n" "$st1" "$first" \
-  "$(ratio "$first" "$ref")" "$rows"
-printf "  sqlite3 .import (reference)     %6ss\n" "$ref2"
-printf "  import 2, unchanged   status %s  %6ss  ratio %s  (%s lines unchanged)\n" "$st2" \
-  "$second" "$(ratio "$second" "$ref2")" "$unchanged"
-printf "  peak RSS: %s lines %s KiB, %s lines %s KiB\n" "$half" "$rss_half" "$lines" "$rss_full"
+echo "article import benchmark, $lines lines of 60 fields ($rows rows; re-import: $unchanged unchanged)"
+report "import 1, all new" "$run1" "$ref1"
+report "import 2, unchanged" "$run2" "$ref2"
+printf "  peak RSS: %s lines %s KiB, %s lines %s KiB\n" "$half" "$(cut -d' ' -f3 <<<"$run_half")" \
+  "$lines" "$(cut -d' ' -f3 <<<"$run1")"
 echo "  target: each ratio at most 5"
