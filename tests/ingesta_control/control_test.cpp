@@ -399,11 +399,16 @@ TEST_F(Control, CancelFromInsideAnImportKeepsTheFormAlive) {
         c.CancelarImportacion();  // the host's call during a yield of the import
         EXPECT_TRUE(varPublics().Cancelar);
         EXPECT_EQ(varPublics().FrmImportar, nullptr);
-        f.Lista.addItem("still here");
+        f.Lista.addItem("still here");  // the form outlives the control's reference
         varPublics().Exito = kExitoCancelado;
     };
     grabadora.instalar();
-    c.Importar_Background("fart.dat");
+    c.importar();
+    // Only the control holds the form now, as when the user clicks in a window.
+    frmimportar* form = varPublics().FrmImportar.get();
+    form->txtfichero.setText("fart.dat");
+    form->cmdimportar.click();
+    EXPECT_EQ(grabadora.llamadas, std::vector<std::string>{"ImportarArticulos(fart.dat)"});
     EXPECT_EQ(varPublics().Exito, kExitoCancelado);
 }
 
