@@ -122,7 +122,8 @@ class Translator {
 void Translator::emit(std::string_view piece, bool functionName) {
     std::string& s = out_.sql;
     const bool glue = s.empty() || s.back() == '(' || s.back() == '.' || piece == "," ||
-                      piece.starts_with(")") || piece == "." || (piece == "(" && afterFunctionName_);
+                      piece.starts_with(")") || piece == "." ||
+                      (piece == "(" && afterFunctionName_);
     if (!glue) s += ' ';
     s += piece;
     afterFunctionName_ = functionName;

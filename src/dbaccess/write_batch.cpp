@@ -14,7 +14,8 @@ void Connection::beginWrite() {
     if (inBatch_) return;
     // The engine would take the lock on a read-only file and refuse only the first write.
     if (sqlite3_db_readonly(db_, "main") == 1)
-        throw DbError(kReadOnly, fmt::format("Cannot update: the database '{}' is read-only", path_));
+        throw DbError(kReadOnly,
+                      fmt::format("Cannot update: the database '{}' is read-only", path_));
     // IMMEDIATE takes the write lock now, so a busy file shows here as kRowLocked and not as a
     // failed commit after the rows were written.
     exec("begin immediate", "begin immediate");
