@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ingesta/control/errores.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
@@ -13,7 +14,6 @@
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
 #include "ingesta/importararticulos/escribir_log.h"
-#include "support/runtime_error.h"
 #include "support/text.h"
 #include "ui/host.h"
 
@@ -68,10 +68,9 @@ void frmimportar::cmdimportar_Click() {
         ui::yield();
         EscribirLog(LblAyuda.caption() + "...:" + vp.Fichero);
         despacharImportacion();
-    } catch (const support::RuntimeError& e) {
-        terminarConError(fmt::format("{} Desc.:{}", e.number(), e.description()));
     } catch (const std::exception& e) {
-        terminarConError(fmt::format("0 Desc.:{}", e.what()));
+        const ErrorAtrapado error = Atrapar(e);
+        terminarConError(fmt::format("{} Desc.:{}", error.numero, error.descripcion));
     }
     rehabilitarControles();
 }
