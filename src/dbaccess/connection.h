@@ -66,6 +66,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::uint64_t batchGeneration() const { return generation_; }
     bool batchOpen() const { return inBatch_; }
 
+    // What a read can tell a later one: two marks taken while one write batch stayed open, with
+    // no row written through this connection in between, saw the same stored rows (no other
+    // connection can write while the batch holds the lock).
+    struct Mark {
+        bool locked = false;
+        std::uint64_t generation = 0;
+        std::int64_t changes = 0;
+    };
+    Mark mark() const;
+    // True when nothing can have changed any row since `earlier` was taken.
+    bool unchangedSince(const Mark& earlier) const;
+
+    // Holds the connection's lock outside an Entry (to release statements of a recordset that
+    // closes, while the background committer may use the engine).
+    std::unique_lock<std::recursive_mutex> hold() { return std::unique_lock(mutex_); }
+
     // The table as stored and its fields, or nullptr when no such table exists (views excluded).
     struct TableInfo {
         std::string name;

@@ -18,6 +18,8 @@ class Cursor {
     bool eof() const { return live_ == 0 || pos_ >= size(); }
     bool bof() const { return live_ == 0 || pos_ < 0; }
     bool dead(long slot) const { return dead_[static_cast<size_t>(slot)]; }
+    // On a slot killed since the position moved there (the row deleted through the recordset).
+    bool onDead() const { return pos_ >= 0 && pos_ < size() && dead(pos_); }
 
     void first();  // REQUIRES: live() > 0
     void last();   // REQUIRES: live() > 0

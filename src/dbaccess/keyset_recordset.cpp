@@ -7,13 +7,6 @@
 namespace dbaccess {
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string quoted(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
@@ -32,8 +25,7 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
       fields_(table.fields),
       where_(q.where),
       orderBy_(q.orderBy.empty() ? "rowid" : q.orderBy + ", rowid") {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        byName_.emplace(lower(fields_[i].name), i);
+    indexFields(fields_, fmt::format("table '{}'", table_));
     selectRowSql_ = fmt::format("select * from {} where rowid=?", quoted(table_));
     deleteSql_ = fmt::format("delete from {} where rowid=?", quoted(table_));
     std::string sql = fmt::format("select rowid from {}", quoted(table_));
@@ -78,26 +70,33 @@ void KeysetRecordset::moveLast() {
     positioned();
 }
 
+void KeysetRecordset::requireMoveFrom(bool forward, std::string_view what) const {
+    // With every row deleted the recordset counts as empty, yet a deleted row stays current
+    // until the next move, and that move must still reach EOF/BOF.
+    if (cursor_.onDead()) return;
+    if (forward ? cursor_.eof() : cursor_.bof())
+        throw DbError(kNoCurrentRecord, fmt::format("No current record: {}", what));
+}
+
 void KeysetRecordset::moveNext() {
     auto e = enter();
-    if (cursor_.eof())
-        throw DbError(kNoCurrentRecord, "No current record: MoveNext at end of file");
+    requireMoveFrom(true, "MoveNext at end of file");
     cursor_.next();
     positioned();
 }
 
 void KeysetRecordset::movePrevious() {
     auto e = enter();
-    if (cursor_.bof())
-        throw DbError(kNoCurrentRecord, "No current record: MovePrevious at beginning of file");
+    requireMoveFrom(false, "MovePrevious at beginning of file");
     cursor_.prev();
     positioned();
 }
 
 void KeysetRecordset::move(long n) {
     auto e = enter();
-    if ((n > 0 && cursor_.eof()) || (n < 0 && cursor_.bof()) || cursor_.live() == 0)
-        throw DbError(kNoCurrentRecord, fmt::format("No current record: Move {}", n));
+    const std::string what = fmt::format("Move {}", n);
+    if (n == 0 && cursor_.live() == 0) requireMoveFrom(true, what);
+    if (n != 0) requireMoveFrom(n > 0, what);
     cursor_.move(n);
     positioned();
 }
@@ -112,15 +111,6 @@ long KeysetRecordset::absolutePosition() const {
     return cursor_.rank();
 }
 
-size_t KeysetRecordset::fieldIndex(std::string_view name) const {
-    auto it = byName_.find(lower(name));
-    if (it == byName_.end())
-        throw DbError(kItemNotFound, fmt::format("Item not found in this collection: no field '{}' "
-                                                 "in table '{}'",
-                                                 name, table_));
-    return it->second;
-}
-
 void KeysetRecordset::requireCurrent() const {
     if (cursor_.eof() || cursor_.bof())
         throw DbError(kNoCurrentRecord, fmt::format("No current record in '{}'", query_));
@@ -128,13 +118,19 @@ void KeysetRecordset::requireCurrent() const {
         throw DbError(kRecordDeleted, fmt::format("Record is deleted in '{}'", query_));
 }
 
-bool KeysetRecordset::readRow(long slot, std::vector<Value>& row) const {
-    Statement st = conn_->prepare(selectRowSql_, query_);
+bool KeysetRecordset::readRow(long slot, Row& row) const {
+    if (!selectRow_) selectRow_ = keep(selectRowSql_);
+    Statement& st = *selectRow_;
+    ResetOnExit done(st);
     st.bind(1, Value(keys_[static_cast<size_t>(slot)]));
     if (!st.step()) return false;
-    row.resize(fields_.size());
-    for (size_t i = 0; i < fields_.size(); ++i)
-        row[i] = fromStored(fields_[i], st.column(static_cast<int>(i)));
+    row.values.resize(fields_.size());
+    row.stored.resize(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        row.stored[i] = st.column(static_cast<int>(i));
+        row.values[i] = fromStored(fields_[i], row.stored[i]);
+    }
+    rowMark_ = conn_->mark();
     return true;
 }
 
@@ -147,21 +143,17 @@ const std::vector<Value>& KeysetRecordset::currentRow() const {
     if (rowGone_)
         throw DbError(kRecordDeleted,
                       fmt::format("Record is deleted (by another user) in '{}'", query_));
-    return row_;
+    return row_.values;
 }
 
-Value KeysetRecordset::get(std::string_view name) const {
-    auto e = enter();
-    const size_t i = fieldIndex(name);
+Value KeysetRecordset::valueAt(size_t i) const {
     // What was set is held as it will be stored; read it back as a read row gives it.
     if (mode_ != EditMode::None)
         return changed_[i] ? fromStored(fields_[i], pending_[i]) : pending_[i];
     return currentRow()[i];
 }
 
-void KeysetRecordset::set(std::string_view name, const Value& value) {
-    auto e = enter();
-    const size_t i = fieldIndex(name);
+void KeysetRecordset::storeAt(size_t i, std::string_view name, const Value& value) {
     if (mode_ == EditMode::None)
         throw DbError(kUpdateWithoutEdit, fmt::format("Update or CancelUpdate without AddNew or "
                                                       "Edit: setting '{}' in '{}'",
@@ -183,21 +175,25 @@ void KeysetRecordset::edit() {
     requireCurrent();
     // The write lock first: the row read next is then the one the update will replace.
     conn_->beginWrite();
-    std::vector<Value> stored;
-    if (!readRow(cursor_.pos(), stored)) {
-        rowLoaded_ = rowGone_ = true;
-        throw DbError(kRecordDeleted,
-                      fmt::format("Record is deleted (by another user) in '{}'", query_));
+    // A row read under this same lock, with no write since, is the stored row: no need to read
+    // it again.
+    if (!rowLoaded_ || rowGone_ || !conn_->unchangedSince(rowMark_)) {
+        Row stored;
+        if (!readRow(cursor_.pos(), stored)) {
+            rowLoaded_ = rowGone_ = true;
+            throw DbError(kRecordDeleted,
+                          fmt::format("Record is deleted (by another user) in '{}'", query_));
+        }
+        const bool changed = rowLoaded_ && !rowGone_ && stored.values != row_.values;
+        row_ = std::move(stored);
+        rowLoaded_ = true;
+        rowGone_ = false;
+        if (changed)
+            throw DbError(kRowChanged, fmt::format("The row was changed by another user since it "
+                                                   "was read; table '{}'",
+                                                   table_));
     }
-    const bool changed = rowLoaded_ && !rowGone_ && stored != row_;
-    row_ = std::move(stored);
-    rowLoaded_ = true;
-    rowGone_ = false;
-    if (changed)
-        throw DbError(kRowChanged, fmt::format("The row was changed by another user since it was "
-                                               "read; table '{}'",
-                                               table_));
-    pending_ = row_;
+    pending_ = row_.values;
     changed_.assign(fields_.size(), false);
     editGeneration_ = conn_->batchGeneration();
     mode_ = EditMode::Edit;
@@ -215,22 +211,31 @@ void KeysetRecordset::update() {
     mode_ = EditMode::None;
 }
 
-void KeysetRecordset::writeNew() {
+Statement& KeysetRecordset::insertStatement() {
+    if (auto it = inserts_.find(changed_); it != inserts_.end()) return *it->second;
     std::string names, marks;
-    std::vector<Value> values;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i]) continue;
         names += (names.empty() ? "" : ", ") + quoted(fields_[i].name);
         marks += marks.empty() ? "?" : ", ?";
-        values.push_back(pending_[i]);
     }
     const std::string sql =
-        values.empty()
+        names.empty()
             ? fmt::format("insert into {} default values", quoted(table_))
             : fmt::format("insert into {} ({}) values ({})", quoted(table_), names, marks);
+    // Bounded: a caller that sets ever other fields must not make it grow without end.
+    if (inserts_.size() >= 64) inserts_.clear();
+    return *inserts_.emplace(changed_, keep(sql)).first->second;
+}
+
+void KeysetRecordset::writeNew() {
     conn_->beginWrite();
-    Statement st = conn_->prepare(sql, query_);
-    st.bindAll(values);
+    Statement& st = insertStatement();
+    ResetOnExit done(st);
+    int param = 1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) st.bindRef(param++, pending_[i]);
+    }
     st.run();
     const std::int64_t rowid = sqlite3_last_insert_rowid(conn_->handle());
     keys_.push_back(rowid);
@@ -243,29 +248,38 @@ void KeysetRecordset::writeEdit() {
     conn_->beginWrite();
     if (conn_->batchGeneration() != editGeneration_) {
         // The lock was let go since Edit (the batch committed): check the row again.
-        std::vector<Value> stored;
+        Row stored;
         if (!readRow(cursor_.pos(), stored))
             throw DbError(kRecordDeleted,
                           fmt::format("Record is deleted (by another user) in '{}'", query_));
-        if (stored != row_) {
+        if (stored.values != row_.values) {
             row_ = std::move(stored);
             throw DbError(kRowChanged, fmt::format("The row was changed by another user since it "
                                                    "was read; table '{}'",
                                                    table_));
         }
+        row_ = std::move(stored);
     }
+    // While the lock has been held since row_ was read, with nothing written since, row_ is the
+    // stored row: a field set to what it stores needs no write, and when no field changes the
+    // update has nothing to do. Otherwise every field set is written, as given.
+    const bool steady = conn_->unchangedSince(rowMark_);
+    auto writes = [&](size_t i) {
+        return changed_[i] && !(steady && pending_[i] == row_.stored[i]);
+    };
     std::string sets;
-    std::vector<Value> values;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i]) continue;
-        sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";
-        values.push_back(pending_[i]);
+        if (writes(i)) sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";
     }
     lastModified_ = cursor_.pos();
-    if (values.empty()) return;
+    if (sets.empty()) return;
     Statement st =
         conn_->prepare(fmt::format("update {} set {} where rowid=?", quoted(table_), sets), query_);
-    st.bind(st.bindAll(values), Value(keys_[static_cast<size_t>(cursor_.pos())]));
+    int param = 1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (writes(i)) st.bindRef(param++, pending_[i]);
+    }
+    st.bind(param, Value(keys_[static_cast<size_t>(cursor_.pos())]));
     st.run();
     if (sqlite3_changes(conn_->handle()) == 0)
         throw DbError(kRecordDeleted,
@@ -288,7 +302,9 @@ void KeysetRecordset::remove() {
     mode_ = EditMode::None;
     requireCurrent();
     conn_->beginWrite();
-    Statement st = conn_->prepare(deleteSql_, query_);
+    if (!delete_) delete_ = keep(deleteSql_);
+    Statement& st = *delete_;
+    ResetOnExit done(st);
     const std::int64_t rowid = keys_[static_cast<size_t>(cursor_.pos())];
     st.bind(1, Value(rowid));
     st.run();

@@ -34,8 +34,6 @@ class KeysetRecordset final : public RecordsetBase {
     void findFirst(std::string_view criteria) override;
     void findNext(std::string_view criteria) override;
     bool noMatch() const override { return noMatch_; }
-    Value get(std::string_view name) const override;
-    void set(std::string_view name, const Value& value) override;
     const std::vector<FieldDef>& fields() const override { return fields_; }
     void addNew() override;
     void edit() override;
@@ -47,10 +45,20 @@ class KeysetRecordset final : public RecordsetBase {
     bool updatable() const override { return true; }
 
   private:
-    size_t fieldIndex(std::string_view name) const;
+    // A row as read: the values as callers get them, and as the engine stores them.
+    struct Row {
+        std::vector<Value> values;
+        std::vector<Value> stored;
+    };
+
+    Value valueAt(std::size_t index) const override;
+    void storeAt(std::size_t index, std::string_view name, const Value& value) override;
     void requireCurrent() const;
+    // kNoCurrentRecord for a move from EOF (forward) or BOF (backward); a move from a row
+    // deleted here goes on even when no row is left.
+    void requireMoveFrom(bool forward, std::string_view what) const;
     // The stored row at `slot`, or false when it no longer exists.
-    bool readRow(long slot, std::vector<Value>& row) const;
+    bool readRow(long slot, Row& row) const;
     const std::vector<Value>& currentRow() const;
     void positioned();
     long slotOf(std::int64_t rowid);
@@ -58,10 +66,11 @@ class KeysetRecordset final : public RecordsetBase {
     long find(std::string_view criteria, long after);
     void writeEdit();
     void writeNew();
+    // The insert of the fields set in `changed_`, kept per set of fields.
+    Statement& insertStatement();
 
     std::string table_;  // as stored
     std::vector<FieldDef> fields_;
-    std::unordered_map<std::string, size_t> byName_;  // lower-case name -> column
     dialect::Translated where_;
     std::string orderBy_;  // never empty: the row identity breaks ties
 
@@ -70,18 +79,22 @@ class KeysetRecordset final : public RecordsetBase {
     std::unordered_map<std::int64_t, long> slots_;  // built on the first find
     Cursor cursor_;
 
-    mutable std::vector<Value> row_;  // the current row as last read
+    mutable Row row_;                   // the current row as last read
+    mutable Connection::Mark rowMark_;  // taken when row_ was read
     mutable bool rowLoaded_ = false;
     mutable bool rowGone_ = false;
 
     EditMode mode_ = EditMode::None;
-    std::vector<Value> pending_;
+    std::vector<Value> pending_;  // as it will be stored
     std::vector<bool> changed_;
     std::uint64_t editGeneration_ = 0;
     long lastModified_ = -1;
     bool noMatch_ = false;
     std::string selectRowSql_;
     std::string deleteSql_;
+    mutable Statement* selectRow_ = nullptr;
+    Statement* delete_ = nullptr;
+    std::unordered_map<std::vector<bool>, Statement*> inserts_;
 };
 
 }  // namespace dbaccess

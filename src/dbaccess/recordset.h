@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,11 @@ class Recordset {
     virtual bool bof() const = 0;
 
     // Moves. On an empty recordset moveFirst/moveLast give kNoCurrentRecord. moveNext at EOF
-    // and movePrevious at BOF give kNoCurrentRecord. move(n) goes n rows forward (backward when
-    // negative) from the current row and stops at EOF/BOF when it runs past an end. A pending
-    // AddNew or Edit is dropped by any move, as the old engine did.
+    // and movePrevious at BOF give kNoCurrentRecord; from a row deleted here they go to the
+    // next (previous) row, or to EOF (BOF) when none is left, even when it was the last one.
+    // move(n) goes n rows forward (backward when negative) from the current row and stops at
+    // EOF/BOF when it runs past an end. A pending AddNew or Edit is dropped by any move, as the old
+    // engine did.
     virtual void moveFirst() = 0;
     virtual void moveNext() = 0;
     virtual void movePrevious() = 0;
@@ -69,6 +72,14 @@ class Recordset {
     virtual void set(std::string_view name, const Value& value) = 0;
     // The fields in table order (for a snapshot: in select order).
     virtual const std::vector<FieldDef>& fields() const = 0;
+    // The position of the field `name` in fields() (names match without regard to case);
+    // kItemNotFound for an unknown name. For loops that read or set the same fields on many
+    // rows: getAt/setAt then skip the lookup by name.
+    virtual std::size_t fieldIndex(std::string_view name) const = 0;
+    // get and set by that position, with the same rules and errors; kItemNotFound when `index`
+    // is not below fields().size().
+    virtual Value getAt(std::size_t index) const = 0;
+    virtual void setAt(std::size_t index, const Value& value) = 0;
 
     // Starts a new row: fields read Null until set, and fields never set are stored with their
     // column default. kReadOnly on a snapshot.

@@ -2,30 +2,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dbaccess/connection.h"
+#include "dbaccess/field_index.h"
 #include "dbaccess/recordset.h"
 
 namespace dbaccess {
 
-// What both recordset kinds share: the connection, the caller's query text for messages, and
-// the open state that closing the database ends.
+// What both recordset kinds share: the connection, the caller's query text for messages, the
+// open state that closing the database ends, the fields by name, and the statements kept
+// prepared while the recordset is open.
 class RecordsetBase : public Recordset {
   public:
-    RecordsetBase(std::shared_ptr<Connection> conn, std::string query)
-        : conn_(std::move(conn)), query_(std::move(query)) {
-        conn_->attach(this);
-    }
+    RecordsetBase(std::shared_ptr<Connection> conn, std::string query);
     ~RecordsetBase() override { RecordsetBase::close(); }
 
     bool isOpen() const override { return open_; }
-    void close() noexcept override {
-        if (!open_) return;
-        open_ = false;
-        conn_->detach(this);
-    }
-    // The database closed under the recordset.
-    void closedByDatabase() noexcept { open_ = false; }
+    void close() noexcept override;
+    // The database closed under the recordset. Called with the connection's lock held, before
+    // the connection finalizes its statements.
+    void closedByDatabase() noexcept;
+
+    std::size_t fieldIndex(std::string_view name) const override;
+    Value get(std::string_view name) const override;
+    Value getAt(std::size_t index) const override;
+    void set(std::string_view name, const Value& value) override;
+    void setAt(std::size_t index, const Value& value) override;
 
   protected:
     // Enters the connection for one public call; kClosed when the recordset is closed.
@@ -34,11 +37,31 @@ class RecordsetBase : public Recordset {
         return Connection::Entry(*conn_);
     }
 
+    // Indexes `fields` by name; `owner` ends the kItemNotFound message ("table 'x'", "'query'").
+    void indexFields(const std::vector<FieldDef>& fields, std::string owner);
+    // The position of `name`; kItemNotFound when there is no such field.
+    std::size_t indexOf(std::string_view name) const;
+
+    // The field at a valid position of the current (or pending) row.
+    virtual Value valueAt(std::size_t index) const = 0;
+    // Sets the field at a valid position; `name` as the caller gave it, for messages.
+    virtual void storeAt(std::size_t index, std::string_view name, const Value& value) = 0;
+
+    // A statement for `sql` kept prepared until the recordset closes; the pointer stays valid
+    // until then. Each use must reset it (ResetOnExit) before the public call returns.
+    Statement* keep(const std::string& sql) const;
+
     std::shared_ptr<Connection> conn_;
     std::string query_;
 
   private:
+    void releaseStatements() noexcept;
+
     bool open_ = true;
+    FieldIndex index_;
+    std::size_t fieldCount_ = 0;
+    std::string owner_;
+    mutable std::vector<std::unique_ptr<Statement>> kept_;
 };
 
 }  // namespace dbaccess

@@ -7,13 +7,6 @@
 namespace dbaccess {
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string quoted(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
@@ -31,10 +24,9 @@ SnapshotRecordset::SnapshotRecordset(std::shared_ptr<Connection> conn, std::stri
     Statement st = conn_->prepare(sql.sql, query_);
     st.bindAll(sql.params);
     const int n = st.columnCount();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         fields_.push_back(fieldFromDeclared(st.columnName(i), st.columnDeclaredType(i)));
-        byName_.emplace(lower(fields_.back().name), static_cast<size_t>(i));  // first one wins
-    }
+    indexFields(fields_, fmt::format("'{}'", query_));
     while (st.step()) {
         std::vector<Value> row(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -99,16 +91,10 @@ long SnapshotRecordset::absolutePosition() const {
     return cursor_.rank();
 }
 
-Value SnapshotRecordset::get(std::string_view name) const {
-    auto e = enter();
-    auto it = byName_.find(lower(name));
-    if (it == byName_.end())
-        throw DbError(kItemNotFound, fmt::format("Item not found in this collection: no field '{}' "
-                                                 "in '{}'",
-                                                 name, query_));
+Value SnapshotRecordset::valueAt(size_t index) const {
     if (cursor_.eof() || cursor_.bof())
         throw DbError(kNoCurrentRecord, fmt::format("No current record in '{}'", query_));
-    return rows_[static_cast<size_t>(cursor_.pos())][it->second];
+    return rows_[static_cast<size_t>(cursor_.pos())][index];
 }
 
 long SnapshotRecordset::find(std::string_view criteria, long after) {
@@ -149,8 +135,18 @@ void SnapshotRecordset::readOnly() const {
                                          query_));
 }
 
+// Read-only before any field lookup: an unknown name gives kReadOnly too.
 void SnapshotRecordset::set(std::string_view, const Value&) {
     auto e = enter();
+    readOnly();
+}
+
+void SnapshotRecordset::setAt(size_t, const Value&) {
+    auto e = enter();
+    readOnly();
+}
+
+void SnapshotRecordset::storeAt(size_t, std::string_view, const Value&) {
     readOnly();
 }
 

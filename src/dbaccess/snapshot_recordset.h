@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dbaccess/cursor.h"
@@ -31,8 +30,8 @@ class SnapshotRecordset final : public RecordsetBase {
     void findFirst(std::string_view criteria) override;
     void findNext(std::string_view criteria) override;
     bool noMatch() const override { return noMatch_; }
-    Value get(std::string_view name) const override;
     void set(std::string_view name, const Value& value) override;
+    void setAt(std::size_t index, const Value& value) override;
     const std::vector<FieldDef>& fields() const override { return fields_; }
     void addNew() override;
     void edit() override;
@@ -44,11 +43,12 @@ class SnapshotRecordset final : public RecordsetBase {
     bool updatable() const override { return false; }
 
   private:
+    Value valueAt(std::size_t index) const override;
+    void storeAt(std::size_t index, std::string_view name, const Value& value) override;
     [[noreturn]] void readOnly() const;
     long find(std::string_view criteria, long after);
 
     std::vector<FieldDef> fields_;
-    std::unordered_map<std::string, size_t> byName_;
     std::vector<std::vector<Value>> rows_;
     Cursor cursor_;
     bool noMatch_ = false;

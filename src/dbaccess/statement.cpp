@@ -20,6 +20,14 @@ Statement::~Statement() {
 }
 
 void Statement::bind(int index, const Value& v) {
+    bindValue(index, v, true);
+}
+
+void Statement::bindRef(int index, const Value& v) {
+    bindValue(index, v, false);
+}
+
+void Statement::bindValue(int index, const Value& v, bool copyText) {
     int rc = SQLITE_OK;
     switch (v.type()) {
         case ValueType::Null:
@@ -35,6 +43,13 @@ void Statement::bind(int index, const Value& v) {
             rc = sqlite3_bind_double(stmt_, index, v.toDouble());
             break;
         case ValueType::Text:
+            if (!copyText) {
+                const std::string& s = v.text();
+                rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
+                                       SQLITE_STATIC);
+                break;
+            }
+            [[fallthrough]];
         case ValueType::Date: {
             std::string s = v.toString();
             rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),

@@ -28,6 +28,8 @@ class Statement {
     void bind(int index, const Value& v);
     // Binds `values` to the parameters from `first` on; returns the next index.
     int bindAll(const std::vector<Value>& values, int first = 1);
+    // Binds `v` without copying its text. REQUIRES: `v` outlives the steps of this binding.
+    void bindRef(int index, const Value& v);
     // True when a row is ready; false when done.
     bool step();
     // Steps to the end; for statements that return no rows.
@@ -45,10 +47,25 @@ class Statement {
     const std::string& query() const { return query_; }
 
   private:
+    void bindValue(int index, const Value& v, bool copyText);
+
     Connection* conn_;
     sqlite3_stmt* stmt_;
     bool cached_;
     std::string query_;
+};
+
+// Resets a statement kept for reuse when the scope of its use ends, so that no read stays open
+// between calls (an open read would hold an old snapshot and keep the checkpoint waiting).
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(Statement& st) : st_(st) {}
+    ~ResetOnExit() { st_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    Statement& st_;
 };
 
 }  // namespace dbaccess

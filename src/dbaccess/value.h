@@ -61,6 +61,8 @@ class Value {
     std::string toString() const;
     // Null and anything that is neither a date nor a text in ISO form give error 13.
     DateTime toDate() const;
+    // The text held, without a copy. REQUIRES: type() == ValueType::Text.
+    const std::string& text() const { return std::get<std::string>(v_); }
 
     // Same type and same content; Null equals Null. Integer 1 and Double 1.0 are not equal:
     // callers that compare loosely convert first.

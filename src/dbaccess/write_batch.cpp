@@ -37,6 +37,18 @@ void Connection::commit() {
     ++generation_;
 }
 
+Connection::Mark Connection::mark() const {
+    // The engine may have rolled the batch back by itself; then the lock is gone.
+    const bool locked = inBatch_ && db_ && !sqlite3_get_autocommit(db_);
+    return {locked, generation_, locked ? sqlite3_total_changes64(db_) : 0};
+}
+
+bool Connection::unchangedSince(const Mark& earlier) const {
+    const Mark now = mark();
+    return earlier.locked && now.locked && now.generation == earlier.generation &&
+           now.changes == earlier.changes;
+}
+
 void Connection::commitNoThrow() noexcept {
     try {
         commit();

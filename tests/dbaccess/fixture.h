@@ -49,6 +49,17 @@ inline std::string descriptionOf(const std::function<void()>& call) {
     return "";
 }
 
+// Rows 1..rows of the article table: codigo 10*i, plu i.
+inline void fillArticles(Database& db, int rows) {
+    for (int i = 1; i <= rows; ++i) {
+        db.execute(
+            "insert into articulo (codigo, descripcion, Euros, borrado, alta, plu) values (" +
+            std::to_string(i * 10) + ", 'art " + std::to_string(i) + "', " + std::to_string(i) +
+            ".5, " + (i % 2 == 0 ? "true" : "false") + ", #01/" + std::to_string(i % 28 + 1) +
+            "/2025#, " + std::to_string(i) + ")");
+    }
+}
+
 // A small article table: codigo (indexed), descripcion Text(20), Euros Currency, borrado Boolean,
 // alta Date, plu Integer.
 inline void makeArticles(Database& db, int rows) {
@@ -60,13 +71,7 @@ inline void makeArticles(Database& db, int rows) {
                      {"alta", FieldType::Date},
                      {"plu", FieldType::Integer}}});
     db.execute("create index articulo_codigo on articulo (codigo)");
-    for (int i = 1; i <= rows; ++i) {
-        db.execute(
-            "insert into articulo (codigo, descripcion, Euros, borrado, alta, plu) values (" +
-            std::to_string(i * 10) + ", 'art " + std::to_string(i) + "', " + std::to_string(i) +
-            ".5, " + (i % 2 == 0 ? "true" : "false") + ", #01/" + std::to_string(i % 28 + 1) +
-            "/2025#, " + std::to_string(i) + ")");
-    }
+    fillArticles(db, rows);
 }
 
 }  // namespace dbaccess::testing

@@ -221,6 +221,68 @@ TEST_F(RecordsetTest, SnapshotsAreReadOnly) {
     EXPECT_EQ(errorOf([&] { rs->get("codigo"); }), kItemNotFound);
 }
 
+// After Delete the deleted row stays current; the next move goes on from it without an error,
+// to EOF (BOF) when no row is left in that direction, even when no row is left at all.
+TEST_F(RecordsetTest, MovesGoOnFromADeletedRow) {
+    struct Case {
+        const char* query;
+        long deleted;  // the code of the row deleted last
+        bool others;   // every other row deleted before it
+        bool forward;
+        long expected;  // code of the row then current; 0 for EOF/BOF
+    } cases[] = {
+        {"select * from articulo order by codigo", 10, false, true, 20},   // first
+        {"select * from articulo order by codigo", 30, false, true, 40},   // middle
+        {"select * from articulo order by codigo", 60, false, true, 0},    // last in order
+        {"select * from articulo order by codigo", 30, false, false, 20},  // back from the middle
+        {"select * from articulo where codigo=30", 30, false, true, 0},    // the only row
+        {"select * from articulo where codigo=30", 30, false, false, 0},
+        {"select * from articulo where codigo<=30", 20, true, true, 0},  // the last one left
+        {"select * from articulo where codigo<=30", 20, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.query << ", deleting " << c.deleted);
+        auto rs = db_->openRecordset(c.query);
+        for (; c.others && !rs->eof(); rs->moveNext()) {
+            if (rs->get("codigo").toLong() != c.deleted) rs->remove();
+        }
+        rs->findFirst("codigo=" + std::to_string(c.deleted));
+        rs->remove();
+        if (c.forward)
+            rs->moveNext();
+        else
+            rs->movePrevious();
+        if (c.expected == 0) {
+            EXPECT_TRUE(c.forward ? rs->eof() : rs->bof());
+            EXPECT_EQ(errorOf([&] { rs->get("codigo"); }), kNoCurrentRecord);
+            // Past the end now: a further move in the same direction is the usual error.
+            EXPECT_EQ(errorOf([&] { c.forward ? rs->moveNext() : rs->movePrevious(); }),
+                      kNoCurrentRecord);
+        } else {
+            EXPECT_EQ(rs->get("codigo").toLong(), c.expected);
+        }
+        db_->execute("delete from articulo");
+        testing::fillArticles(*db_, 6);
+    }
+}
+
+TEST_F(RecordsetTest, FieldsByPositionFollowTheFieldsByName) {
+    auto rs = db_->openRecordset("select * from articulo where codigo=20");
+    const size_t euros = rs->fieldIndex("EUROS");
+    EXPECT_EQ(rs->fields()[euros].name, "Euros");
+    EXPECT_EQ(rs->getAt(euros), rs->get("euros"));
+    rs->edit();
+    rs->setAt(euros, 3);
+    EXPECT_EQ(rs->get("Euros"), Value(3.0));
+    rs->update();
+    EXPECT_EQ(errorOf([&] { rs->getAt(rs->fields().size()); }), kItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs->fieldIndex("nosuch"); }), kItemNotFound);
+    auto snap = db_->openRecordset("select plu, codigo as PLU from articulo where codigo=20");
+    EXPECT_EQ(snap->fieldIndex("Plu"), 0u);  // the first of two same names wins
+    EXPECT_EQ(snap->getAt(1).toLong(), 20);
+    EXPECT_EQ(errorOf([&] { snap->setAt(0, 1); }), kReadOnly);
+}
+
 TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
     auto rs = db_->openRecordset("select * from articulo");
     auto snap = db_->openRecordset("select codigo from articulo");

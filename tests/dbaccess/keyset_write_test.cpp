@@ -1,0 +1,101 @@
+// The write path of an updatable recordset: what an update writes, and when an edit must read
+// the row again to tell a change by someone else.
+#include <gtest/gtest.h>
+
+#include "dbaccess/database.h"
+#include "dbaccess/error.h"
+#include "fixture.h"
+
+namespace dbaccess {
+namespace {
+
+using testing::errorOf;
+
+class KeysetWrite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("store.db");
+        db_ = Database::create(path_);
+        testing::makeArticles(*db_, 3);
+    }
+
+    // The stored text of a column of the row codigo=10, as the engine holds it.
+    std::string raw(const std::string& column) {
+        auto rs = db_->openRecordset("select " + column +
+                                     " || '' as raw from articulo where "
+                                     "codigo=10");
+        return rs->get("raw").toString();
+    }
+
+    testing::TempDir dir_;
+    std::string path_;
+    std::unique_ptr<Database> db_;
+};
+
+// A field set to a value that reads the same as the stored one is still written when the stored
+// form differs: the update leaves exactly what the value stores.
+TEST_F(KeysetWrite, UpdateStoresEveryFieldThatWouldChange) {
+    struct Case {
+        const char* column;
+        const char* storedBefore;  // written behind the recordset's back, in the engine's SQL
+        Value set;
+        const char* storedAfter;
+    } cases[] = {
+        {"borrado", "2", Value(true), "1"},
+        {"alta", "'2025-01-05'", Value(DateTime{2025, 1, 5}), "2025-01-05 00:00:00"},
+        {"descripcion", "'same'", Value("same"), "same"},
+        {"plu", "7", Value(7), "7"},
+        {"plu", "7", Value(8), "8"},
+        {"Euros", "null", Value(0), "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        db_->execute(std::string("update articulo set ") + c.column + "=" + c.storedBefore +
+                     " where codigo=10");
+        auto rs = db_->openRecordset("select * from articulo where codigo=10");
+        rs->edit();
+        rs->set(c.column, c.set);
+        rs->set("codigo", 10);  // unchanged beside it
+        rs->update();
+        EXPECT_EQ(raw(c.column), c.storedAfter);
+    }
+}
+
+// Writes through the same connection between the read and the edit (another recordset, an
+// execute) count as changes since the read, as those of another connection do; and an update
+// after the row was deleted meanwhile says so even when it would change nothing.
+TEST_F(KeysetWrite, OwnWritesSinceTheReadAreChangesToo) {
+    auto rs = db_->openRecordset("select * from articulo order by codigo");
+    rs->edit();  // takes the write lock: later reads are made under it
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->get("plu").toLong(), 1);
+    db_->execute("update articulo set plu=5 where codigo=10");
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), kRowChanged);
+    EXPECT_EQ(rs->get("plu").toLong(), 5);
+
+    auto other = db_->openRecordset("select * from articulo where codigo=10");
+    other->edit();
+    other->set("descripcion", "other");
+    other->update();
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), kRowChanged);
+    EXPECT_EQ(rs->get("descripcion"), Value("other"));
+
+    rs->edit();
+    rs->set("plu", 5);  // what it stores already
+    db_->execute("delete from articulo where codigo=10");
+    EXPECT_EQ(errorOf([&] { rs->update(); }), kRecordDeleted);
+    rs->cancelUpdate();
+
+    // With nothing in between, edit and update go through, and an unchanged row stays as is.
+    rs->moveNext();
+    rs->edit();
+    rs->set("plu", 2);
+    rs->update();
+    rs->edit();
+    rs->set("plu", 9);
+    rs->update();
+    EXPECT_EQ(db_->openRecordset("select * from articulo where codigo=20")->get("plu").toLong(), 9);
+}
+
+}  // namespace
+}  // namespace dbaccess
