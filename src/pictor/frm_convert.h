@@ -53,9 +53,9 @@ class FrmConvert : public ui::Form {
     // Disables or enables again the controls a listing, a run or a transfer must not meet:
     // FrameTipo, ListImg, FrameToFolder and FrameToBAL.
     void SetWorkControlsEnabled(bool on);
-    // Disables the whole window, or enables it again as it was. The form has no enabled state of
-    // its own, so this disables each control that sits directly on it and puts back what each
-    // was; a second disable before the enable changes nothing.
+    // Disables the whole window, or enables it again as it was: disables each control that sits
+    // directly on it and puts back what each was; a second disable before the enable changes
+    // nothing.
     void SetWindowEnabled(bool on);
 
     // Picture categories.
@@ -94,8 +94,7 @@ class FrmConvert : public ui::Form {
     ui::AnimatedPicture DXGIF3{*this, "DXGIF3"};
 
     // Check-box arrays: ChkSolo(0) in FrameToBAL, ChkBorrado(0) in FrameToBAL and ChkBorrado(1)
-    // in FrameToFolder. Declared after the frames so that their elements go before the frames
-    // that hold them.
+    // in FrameToFolder.
     ui::ControlArray<ui::CheckBox> ChkSolo{"ChkSolo"};
     ui::ControlArray<ui::CheckBox> ChkBorrado{"ChkBorrado"};
 

@@ -38,7 +38,7 @@ void Control::setVisible(bool on) {
 bool Control::usable() const {
     for (const Control* c = this; c; c = c->frame_)
         if (!c->enabled_ || !c->visible_) return false;
-    return true;
+    return form_->enabled();
 }
 
 void Control::setGeometry(Rect r) {

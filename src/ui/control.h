@@ -108,15 +108,16 @@ class Control {
     // Index inside its control array, or -1 for a control that is not an array element.
     int index() const { return index_; }
     Form& form() const { return *form_; }
-    // The frame that holds this control, or nullptr when it sits directly on the form.
+    // The frame that holds this control, or nullptr when it sits directly on the form (also once
+    // that frame is destroyed, which a control declared before it outlives).
     Frame* container() const { return frame_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool visible() const { return visible_; }
     void setVisible(bool on);
-    // True when this control and every frame around it are enabled and visible: only then can
-    // the user act on it.
+    // True when this control and every frame around it are enabled and visible and its form is
+    // enabled: only then can the user act on it.
     bool usable() const;
 
     const Rect& geometry() const { return geometry_; }
@@ -167,6 +168,7 @@ class Control {
   private:
     template <typename T>
     friend class ControlArray;
+    friend class Frame;
 
     Kind kind_;
     std::string name_;

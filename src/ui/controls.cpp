@@ -40,6 +40,11 @@ void Button::setCaption(std::string text) {
 
 Frame::Frame(Parent p, std::string name, std::string caption)
     : Control(p, Kind::Frame, std::move(name), {0, 0, 200, 120}), caption_(std::move(caption)) {}
+Frame::~Frame() {
+    // A control declared before its frame outlives it and must not go on pointing here.
+    for (Control* c : children())
+        c->frame_ = nullptr;
+}
 void Frame::setCaption(std::string text) {
     if (assign(caption_, std::move(text))) changed(Prop::Caption);
 }

@@ -299,6 +299,7 @@ class Shape : public Control {
 class Frame : public Control {
   public:
     Frame(Parent p, std::string name, std::string caption = {});
+    ~Frame() override;
     const std::string& caption() const { return caption_; }
     void setCaption(std::string text);
     // The controls it holds directly, in construction order.

@@ -71,8 +71,9 @@ bool FileListBox::matches(std::string_view name, std::string_view patterns, bool
         size_t end = patterns.find(';', start);
         if (end == std::string_view::npos) end = patterns.size();
         std::string pat = trim(patterns.substr(start, end - start));
-        // "*.*" has always meant "every file", names without a dot included.
-        if (pat == "*.*") pat = "*";
+        // "*.*" has always meant "every file", names without a dot included, so it keeps just
+        // its "*" (shortened in place: assigning "*" trips a false -Wrestrict in GCC 12).
+        if (pat == "*.*") pat.resize(1);
         if (!pat.empty() && globMatch(decodedName, detail::decodeUtf8(pat), ignoreCase))
             return true;
         start = end + 1;

@@ -38,6 +38,12 @@ void Form::setGeometry(Rect r) {
     notify(FormEvent::Geometry);
 }
 
+void Form::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    notify(FormEvent::Enabled);
+}
+
 Control* Form::find(const std::string& name, int index) const {
     for (Control* c : controls_)
         if (c->name() == name && c->index() == index) return c;
@@ -50,6 +56,7 @@ void Form::load() {
         // Whatever the constructor set up is the design; unload() comes back to it.
         designCaption_ = caption_;
         designGeometry_ = geometry_;
+        designEnabled_ = enabled_;
         for (Control* c : controls_)
             c->saveDesign();
         everLoaded_ = true;
@@ -104,6 +111,7 @@ bool Form::unload(UnloadMode mode) {
         c->restoreDesign();
     setCaption(designCaption_);
     setGeometry(designGeometry_);
+    setEnabled(designEnabled_);
     return true;
 }
 

@@ -21,6 +21,7 @@ enum class UnloadMode : int {
 enum class FormEvent {
     Caption,
     Visible,
+    Enabled,
     Geometry,
     ControlAdded,    // a control (a control array element) was added after construction
     ControlRemoved,  // a control is being destroyed: drop whatever refers to it, now
@@ -77,6 +78,14 @@ class Form {
     bool loaded() const { return loaded_; }
     bool visible() const { return visible_; }
 
+    // A disabled form takes no user input: none of its controls is usable(), so clicks, typing
+    // and row clicks from a host or a test driver are ignored. Each control keeps its own enabled
+    // state meanwhile, so enabling the form again brings back exactly the controls that were
+    // enabled. Timers keep running and code may still set values. Unloading restores the state
+    // the form had before its first load.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
     // Loads the form if it is not loaded: marks it loaded (its timers start) and runs onLoad.
     void load();
     // Loads the form if needed (onLoad may unload it again; then show does nothing more), makes
@@ -123,6 +132,7 @@ class Form {
     std::string caption_, designCaption_;
     Rect geometry_{0, 0, 640, 480}, designGeometry_{};
     std::vector<Control*> controls_;
+    bool enabled_ = true, designEnabled_ = true;
     bool loaded_ = false, visible_ = false, everLoaded_ = false, unloading_ = false;
     bool terminated_ = false;
     std::vector<std::pair<int, Observer>> observers_;

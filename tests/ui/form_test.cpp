@@ -127,6 +127,84 @@ TEST(Form, LoadHandlerThatUnloadsStopsTheShow) {
     EXPECT_FALSE(f.visible());
 }
 
+// What a user (or a test driving the headless host) can do to a form.
+struct InputForm : ui::Form {
+    InputForm() : Form("frmInput") {
+        cmd.onClick = [this] { ++clicks; };
+        lv.addColumn("Campo");
+        lv.addRow({"COD"});
+    }
+    ui::Button cmd{*this, "cmd", "&Ok"};
+    ui::Frame fra{*this, "fra"};
+    ui::CheckBox chk{fra, "chk", "Check"};
+    ui::OptionButton opt{fra, "opt", "Option"};
+    ui::TextBox txt{*this, "txt"};
+    ui::ComboBox cmb{*this, "cmb", ui::ComboBox::Style::DropDownCombo};
+    ui::ListView lv{*this, "lv"};
+    ui::Button cmdOff{*this, "cmdOff", "Off"};
+    int clicks = 0;
+};
+
+TEST(Form, ADisabledFormTakesNoUserInputAndKeepsEachControlsOwnState) {
+    std::vector<ui::FormEvent> events;  // outlives the form it hears
+    InputForm f;
+    f.subscribe([&](ui::Form&, ui::FormEvent e, ui::Control*) { events.push_back(e); });
+    f.show();
+    f.cmdOff.setEnabled(false);
+    events.clear();
+
+    f.setEnabled(false);
+    f.setEnabled(false);
+    EXPECT_FALSE(f.enabled());
+    EXPECT_EQ(events, std::vector<ui::FormEvent>{ui::FormEvent::Enabled}) << "once per change";
+    EXPECT_FALSE(f.cmd.click());
+    f.chk.click();
+    f.opt.click();
+    f.txt.type("x");
+    f.cmb.type("x");
+    EXPECT_FALSE(f.lv.clickRow(0));
+    EXPECT_EQ(f.clicks, 0);
+    EXPECT_EQ(f.chk.value(), ui::CheckBox::Unchecked);
+    EXPECT_FALSE(f.opt.value());
+    EXPECT_EQ(f.txt.text(), "");
+    EXPECT_EQ(f.cmb.text(), "");
+    EXPECT_EQ(f.lv.listIndex(), -1);
+    for (ui::Control* c : f.controls())
+        EXPECT_EQ(c->enabled(), c != &f.cmdOff) << c->name() << ": its own state is untouched";
+    f.txt.setText("from code");
+    EXPECT_EQ(f.txt.text(), "from code") << "the program still writes to its controls";
+
+    f.setEnabled(true);
+    EXPECT_TRUE(f.cmd.click());
+    EXPECT_TRUE(f.chk.usable());
+    EXPECT_FALSE(f.cmdOff.usable()) << "disabled before the form was, disabled after";
+    EXPECT_EQ(f.clicks, 1);
+}
+
+TEST(Form, UnloadPutsBackTheEnabledStateOfTheDesign) {
+    for (bool design : {true, false}) {
+        InputForm f;
+        f.setEnabled(design);
+        f.show();
+        f.setEnabled(!design);
+        f.unload();
+        EXPECT_EQ(f.enabled(), design);
+    }
+}
+
+TEST(Form, AControlThatOutlivesItsFrameSitsOnTheForm) {
+    ui::Form f("frmOrder");
+    ui::ControlArray<ui::Button> buttons{"cmd"};
+    {
+        ui::ControlArray<ui::Frame> frames{"fra"};
+        buttons.add(0, frames.add(0, f));
+        frames[0].setEnabled(false);
+        EXPECT_FALSE(buttons[0].usable());
+    }
+    EXPECT_EQ(buttons[0].container(), nullptr);
+    EXPECT_TRUE(buttons[0].usable()) << "no longer reads the frame that is gone";
+}
+
 TEST(Form, ObserversHearAboutAddedAndRemovedControls) {
     std::vector<std::pair<ui::FormEvent, std::string>> events;  // outlives the form it hears
     ui::Form f("frmDyn");

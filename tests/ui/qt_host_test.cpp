@@ -187,6 +187,32 @@ TEST(QtHost, UserEditsReachTheControls) {
     EXPECT_EQ(f.listClicks, 1);
 }
 
+TEST(QtHost, ADisabledFormDisablesItsWindowAndGivesBackEachWidgetsOwnState) {
+    qtHost();
+    Small f;
+    f.setEnabled(false);
+    f.show();
+    EXPECT_FALSE(qtHost().windowOf(f)->isEnabled()) << "built disabled";
+    f.setEnabled(true);
+    f.txtName.setEnabled(false);
+    f.setEnabled(false);
+    EXPECT_FALSE(qtHost().windowOf(f)->isEnabled());
+    widget<QPushButton>(f.cmdGo)->click();
+    EXPECT_EQ(f.clicks, 0);
+    f.fra.setEnabled(false);  // changes while the window is disabled count too
+    f.fra.setEnabled(true);
+    f.cmdGo.setEnabled(false);
+    f.cmdGo.setEnabled(true);
+
+    f.setEnabled(true);
+    EXPECT_TRUE(qtHost().windowOf(f)->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(f.cmdGo)->isEnabled());
+    EXPECT_TRUE(widget<QCheckBox>(f.chk)->isEnabled());
+    EXPECT_FALSE(widget<QLineEdit>(f.txtName)->isEnabled()) << "disabled before the window was";
+    widget<QPushButton>(f.cmdGo)->click();
+    EXPECT_EQ(f.clicks, 1);
+}
+
 TEST(QtHost, ModalShowRunsUntilATimerUnloadsTheForm) {
     qtHost();
     Small f;
@@ -247,6 +273,43 @@ TEST(QtHost, FormsAndControlsMayGoAwayWhileShown) {
     f.reset();  // destroyed while shown: the window goes with it
     QCoreApplication::processEvents();
     ui::yield();
+}
+
+// Members go in reverse order of declaration, so the frame goes before the array elements it
+// holds, and its group box takes their widgets with it.
+struct ArrayBeforeItsFrame : ui::Form {
+    ArrayBeforeItsFrame() : Form("frmOrder", "Order") {
+        Txt.add(0, fra);
+        Txt.add(1, fra);
+        Txt.add(2, *this);
+    }
+    ui::ControlArray<ui::TextBox> Txt{"Txt"};
+    ui::Frame fra{*this, "fra", "Group"};
+};
+
+TEST(QtHost, ControlsMayOutliveTheFrameThatHoldsThem) {
+    qtHost();
+    {
+        ArrayBeforeItsFrame f;
+        f.show();
+        ASSERT_EQ(widget<QLineEdit>(f.Txt[0])->parentWidget(), widget<QGroupBox>(f.fra));
+    }
+    QCoreApplication::processEvents();
+
+    // A frame that goes while the form is shown and its control stays in use.
+    Small f;
+    f.show();
+    ui::ControlArray<ui::TextBox> inner{"txtInner"};
+    {
+        ui::ControlArray<ui::Frame> frames{"fraLate"};
+        inner.add(0, frames.add(0, f));
+        ASSERT_NE(qtHost().widgetOf(inner[0]), nullptr);
+    }
+    EXPECT_EQ(inner[0].container(), nullptr) << "it sits on the form now";
+    inner[0].setText("after its frame");
+    inner[0].setEnabled(false);
+    EXPECT_EQ(qtHost().widgetOf(inner[0]), nullptr) << "its widget went with the frame's";
+    f.unload();
 }
 
 TEST(QtHost, GrabWritesAPngOfTheWindowSize) {

@@ -193,7 +193,9 @@ struct View {
     int formSubscription = 0;
     FormWindow* window = nullptr;
     struct Binding {
-        QWidget* widget = nullptr;
+        // Null once Qt deleted the widget: a frame's group box deletes the widgets inside it even
+        // when their controls outlive the frame (members go in reverse order of declaration).
+        QPointer<QWidget> widget;
         int subscription = 0;
     };
     std::map<Control*, Binding> bindings;
@@ -242,6 +244,7 @@ View& QtHost::Impl::build(Form& form) {
     v.keys->setParent(v.window);
     v.window->setWindowTitle(qs(form.caption()));
     v.window->setGeometry(form.geometry().left, form.geometry().top, form.width(), form.height());
+    v.window->setEnabled(form.enabled());
     for (Control* c : form.controls())
         bind(v, *c);
     v.formSubscription = form.subscribe([this](Form& f, FormEvent e, Control* c) {
@@ -257,6 +260,11 @@ View& QtHost::Impl::build(Form& form) {
                 break;
             case FormEvent::Visible:
                 vw.window->setVisible(f.visible());
+                break;
+            case FormEvent::Enabled:
+                // Qt keeps each widget's own disabled state under a disabled window, as the
+                // controls keep theirs under a disabled form.
+                vw.window->setEnabled(f.enabled());
                 break;
             case FormEvent::ControlAdded:
                 bind(vw, *c);
@@ -569,7 +577,7 @@ void QtHost::Impl::release(const Form* form, bool formAlive) {
     views.erase(it);
     for (auto& [c, b] : v->bindings) {
         if (formAlive) c->unsubscribe(b.subscription);
-        if (auto* shape = dynamic_cast<ShapeWidget*>(b.widget)) shape->shape = nullptr;
+        if (auto* shape = dynamic_cast<ShapeWidget*>(b.widget.data())) shape->shape = nullptr;
     }
     if (formAlive) v->form->unsubscribe(v->formSubscription);
     v->keys->targets.clear();
