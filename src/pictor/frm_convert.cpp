@@ -198,20 +198,7 @@ void FrmConvert::SetWorkControlsEnabled(bool on) {
 }
 
 void FrmConvert::SetWindowEnabled(bool on) {
-    if (on == !windowDisabled_) return;
-    windowDisabled_ = !on;
-    for (ui::Control* control : controls()) {
-        // Timers run in a disabled window too.
-        if (control->container() != nullptr || control->kind() == ui::Control::Kind::Timer)
-            continue;
-        if (on) {
-            control->setEnabled(enabledBeforeDisable_[control]);
-        } else {
-            enabledBeforeDisable_[control] = control->enabled();
-            control->setEnabled(false);
-        }
-    }
-    if (on) enabledBeforeDisable_.clear();
+    setEnabled(on);
 }
 
 int FrmConvert::SelectedCategory() const {

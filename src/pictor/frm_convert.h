@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "pictor/convert_cfg.h"
@@ -53,9 +52,8 @@ class FrmConvert : public ui::Form {
     // Disables or enables again the controls a listing, a run or a transfer must not meet:
     // FrameTipo, ListImg, FrameToFolder and FrameToBAL.
     void SetWorkControlsEnabled(bool on);
-    // Disables the whole window, or enables it again as it was: disables each control that sits
-    // directly on it and puts back what each was; a second disable before the enable changes
-    // nothing.
+    // Disables the whole window, or enables it again: while disabled no control takes user input,
+    // and each control keeps its own enabled state for when the window comes back.
     void SetWindowEnabled(bool on);
 
     // Picture categories.
@@ -128,8 +126,6 @@ class FrmConvert : public ui::Form {
     SizeTable sizeTable_;
     int currentCategory_ = 0;
     bool stopFlag_ = false;
-    bool windowDisabled_ = false;
-    std::map<ui::Control*, bool> enabledBeforeDisable_;
 };
 
 }  // namespace pictor

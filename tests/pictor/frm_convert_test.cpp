@@ -127,12 +127,12 @@ TEST_F(FrmConvertTest, WindowDisableRestoresEachControl) {
     FrmConvert& form = OpenWindow();  // no store: CmbT starts disabled
     form.SetWindowEnabled(false);
     form.SetWindowEnabled(false);
-    EXPECT_FALSE(form.CmdStop.enabled());
-    EXPECT_FALSE(form.FrameTipo.enabled());
+    EXPECT_FALSE(form.CmdStop.usable());
+    EXPECT_FALSE(form.FrameTipo.usable());
     form.SetWindowEnabled(true);
-    EXPECT_TRUE(form.CmdStop.enabled());
-    EXPECT_TRUE(form.FrameTipo.enabled());
-    EXPECT_FALSE(form.CmbT.enabled());
+    EXPECT_TRUE(form.CmdStop.usable());
+    EXPECT_TRUE(form.FrameTipo.usable());
+    EXPECT_FALSE(form.CmbT.usable());
 }
 
 }  // namespace
