@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Internal to the support library: the smallest UTF-8 steps the text and code page helpers share.
+// The smallest UTF-8 steps, shared by the text and code page helpers and by the ui controls.
 namespace support::utf8 {
 
 // Length of the well-formed sequence starting at s[i], or 0 when it is malformed (truncated,
