@@ -1,12 +1,11 @@
 // tallyshift: moves dated sales rows of the working database into monthly archives, on behalf of
 // the management application, which writes the hand-off file "fifo" first.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "tallyshift/boot.h"
 #include "tallyshift/paths.h"
+#include "ui/host.h"
 #ifdef TALLYSHIFT_WITH_QT
 #include "ui/qt/qt_host.h"
 #endif
@@ -32,11 +31,6 @@ standard error, like the progress. Exit status 0 when the move ran to its end, 1
 message was shown.
 )";
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +43,10 @@ int main(int argc, char** argv) {
     }
     std::FILE* progress = stderr;
 #ifdef TALLYSHIFT_WITH_QT
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) {
+    if (ui::displayPresent()) {
         ui::qt::install(argc, argv);
         progress = nullptr;
     }
-#else
-    (void)isSet;
 #endif
     return tallyshift::boot(tallyshift::programFolder(), progress);
 }

@@ -67,7 +67,7 @@ Host* setHost(Host* h) {
 }
 
 bool displayPresent() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* v = std::getenv(name);
         if (v && *v) return true;
     }

@@ -88,8 +88,9 @@ Host& host();
 // The caller keeps ownership and must keep `h` alive while it is current.
 Host* setHost(Host* h);
 
-// Whether a display is available to open windows on: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
-// is set and not empty.
+// Whether a display a person can see is available to open windows on: DISPLAY or WAYLAND_DISPLAY
+// is set and not empty. QT_QPA_PLATFORM alone (offscreen in the tests) does not count: a program
+// that opened its window there would wait for a user who can never close it.
 bool displayPresent();
 
 // Shorthands for the current host.

@@ -176,7 +176,7 @@ TEST_F(Headless, ModalShowWithNothingToCloseItReturnsInsteadOfHanging) {
     EXPECT_NE(err.find("frmTimer"), std::string::npos);
 }
 
-TEST(Display, PresentWhenAnyDisplayVariableIsSet) {
+TEST(Display, PresentWhenAVisibleDisplayIsSet) {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (auto n : names)
@@ -186,7 +186,10 @@ TEST(Display, PresentWhenAnyDisplayVariableIsSet) {
     EXPECT_FALSE(ui::displayPresent());
     setenv("WAYLAND_DISPLAY", "", 1);
     EXPECT_FALSE(ui::displayPresent()) << "empty counts as unset";
-    for (auto n : names) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_FALSE(ui::displayPresent()) << "offscreen is no display";
+    unsetenv("QT_QPA_PLATFORM");
+    for (auto n : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         setenv(n, "x", 1);
         EXPECT_TRUE(ui::displayPresent()) << n;
         unsetenv(n);
