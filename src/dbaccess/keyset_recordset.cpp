@@ -16,6 +16,12 @@ std::string quoted(std::string_view name) {
     return out + "\"";
 }
 
+// Whether a read value of the kind can differ from the stored one (see fromStored).
+bool readsConverted(FieldType type) {
+    return type == FieldType::Boolean || type == FieldType::Currency || type == FieldType::Single ||
+           type == FieldType::Double || type == FieldType::Date;
+}
+
 }  // namespace
 
 KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string query,
@@ -26,6 +32,8 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
       where_(q.where),
       orderBy_(q.orderBy.empty() ? "rowid" : q.orderBy + ", rowid") {
     indexFields(fields_, fmt::format("table '{}'", table_));
+    for (const FieldDef& f : fields_)
+        converted_.push_back(readsConverted(f.type));
     selectRowSql_ = fmt::format("select * from {} where rowid=?", quoted(table_));
     deleteSql_ = fmt::format("delete from {} where rowid=?", quoted(table_));
     std::string sql = fmt::format("select rowid from {}", quoted(table_));
@@ -127,11 +135,20 @@ bool KeysetRecordset::readRow(long slot, Row& row) const {
     row.values.resize(fields_.size());
     row.stored.resize(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i) {
-        row.stored[i] = st.column(static_cast<int>(i));
-        row.values[i] = fromStored(fields_[i], row.stored[i]);
+        Value stored = st.column(static_cast<int>(i));
+        if (converted_[i]) {
+            row.stored[i] = stored;
+            row.values[i] = fromStored(fields_[i], std::move(stored));
+        } else {
+            row.values[i] = std::move(stored);
+        }
     }
     rowMark_ = conn_->mark();
     return true;
+}
+
+const Value& KeysetRecordset::storedAt(size_t i) const {
+    return converted_[i] ? row_.stored[i] : row_.values[i];
 }
 
 const std::vector<Value>& KeysetRecordset::currentRow() const {
@@ -264,9 +281,7 @@ void KeysetRecordset::writeEdit() {
     // stored row: a field set to what it stores needs no write, and when no field changes the
     // update has nothing to do. Otherwise every field set is written, as given.
     const bool steady = conn_->unchangedSince(rowMark_);
-    auto writes = [&](size_t i) {
-        return changed_[i] && !(steady && pending_[i] == row_.stored[i]);
-    };
+    auto writes = [&](size_t i) { return changed_[i] && !(steady && pending_[i] == storedAt(i)); };
     std::string sets;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (writes(i)) sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";

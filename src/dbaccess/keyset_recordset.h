@@ -45,10 +45,11 @@ class KeysetRecordset final : public RecordsetBase {
     bool updatable() const override { return true; }
 
   private:
-    // A row as read: the values as callers get them, and as the engine stores them.
+    // A row as read: the values as callers get them and, for the fields whose kind converts
+    // them on reading, as the engine stores them.
     struct Row {
         std::vector<Value> values;
-        std::vector<Value> stored;
+        std::vector<Value> stored;  // Null where !converted_[i]: the value is the stored one
     };
 
     Value valueAt(std::size_t index) const override;
@@ -60,6 +61,8 @@ class KeysetRecordset final : public RecordsetBase {
     // The stored row at `slot`, or false when it no longer exists.
     bool readRow(long slot, Row& row) const;
     const std::vector<Value>& currentRow() const;
+    // The field `i` of row_ as stored.
+    const Value& storedAt(size_t i) const;
     void positioned();
     long slotOf(std::int64_t rowid);
     // The first slot after `after` holding a row that satisfies the criteria; -1 when none.
@@ -71,6 +74,7 @@ class KeysetRecordset final : public RecordsetBase {
 
     std::string table_;  // as stored
     std::vector<FieldDef> fields_;
+    std::vector<bool> converted_;  // per field: reads differently from how it is stored
     dialect::Translated where_;
     std::string orderBy_;  // never empty: the row identity breaks ties
 

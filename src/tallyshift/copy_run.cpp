@@ -5,6 +5,8 @@
 #include <chrono>
 #include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
@@ -42,15 +44,16 @@ void requireSourceFields(const dbaccess::Recordset& target, const dbaccess::Reco
 }
 
 void copyRows(dbaccess::Recordset& source, dbaccess::Recordset& target, long first, long last) {
-    std::vector<std::string> names;
-    for (const dbaccess::FieldDef& field : target.fields())
-        names.push_back(field.name);
+    // Each archive field with its source field, by name, resolved once for every row.
+    std::vector<std::pair<std::size_t, std::size_t>> fields;
+    for (std::size_t i = 0; i < target.fields().size(); ++i)
+        fields.emplace_back(i, source.fieldIndex(target.fields()[i].name));
     source.moveFirst();
     source.move(first);
     for (long position = first; position <= last; ++position) {
         target.addNew();
-        for (const std::string& name : names)
-            target.set(name, source.get(name));
+        for (const auto& [to, from] : fields)
+            target.setAt(to, source.getAt(from));
         target.update();
         source.moveNext();
         ui::yield();
