@@ -62,6 +62,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void commit();
     // Commits when the batch is due and the connection is idle; for the background committer.
     void commitIfDue() noexcept;
+    // Commits the open batch for an error that leaves the layer outside an Entry; a failed
+    // commit is reported by the next one.
+    void commitAfterError() noexcept;
     // Counts commits: a value unchanged since a beginWrite means the lock was held throughout.
     std::uint64_t batchGeneration() const { return generation_; }
     bool batchOpen() const { return inBatch_; }

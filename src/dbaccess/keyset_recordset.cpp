@@ -163,6 +163,13 @@ const std::vector<Value>& KeysetRecordset::currentRow() const {
     return row_.values;
 }
 
+const Value* KeysetRecordset::held(size_t i) const {
+    if (mode_ != EditMode::None) return changed_[i] ? nullptr : &pending_[i];
+    if (!rowLoaded_ || rowGone_ || cursor_.eof() || cursor_.bof() || cursor_.onDead())
+        return nullptr;
+    return &row_.values[i];
+}
+
 Value KeysetRecordset::valueAt(size_t i) const {
     // What was set is held as it will be stored; read it back as a read row gives it.
     if (mode_ != EditMode::None)

@@ -53,6 +53,7 @@ class KeysetRecordset final : public RecordsetBase {
     };
 
     Value valueAt(std::size_t index) const override;
+    const Value* held(std::size_t index) const override;
     void storeAt(std::size_t index, std::string_view name, const Value& value) override;
     void requireCurrent() const;
     // kNoCurrentRecord for a move from EOF (forward) or BOF (backward); a move from a row

@@ -49,32 +49,65 @@ std::size_t RecordsetBase::fieldIndex(std::string_view name) const {
     return indexOf(name);
 }
 
+// Reads and sets of fields are the hot loops of every tool: a value held in memory, and every
+// set, skip the connection's lock (the background committer shares nothing with them).
 Value RecordsetBase::get(std::string_view name) const {
+    if (open_) {
+        const std::size_t i = index_.find(name);
+        if (i != FieldIndex::npos) {
+            if (const Value* v = held(i)) return *v;
+        }
+    }
     auto e = enter();
     return valueAt(indexOf(name));
 }
 
-void RecordsetBase::set(std::string_view name, const Value& value) {
-    auto e = enter();
-    storeAt(indexOf(name), name, value);
-}
-
 Value RecordsetBase::getAt(std::size_t index) const {
+    if (open_ && index < fieldCount_) {
+        if (const Value* v = held(index)) return *v;
+    }
     auto e = enter();
-    if (index >= fieldCount_)
-        throw DbError(kItemNotFound,
-                      fmt::format("Item not found in this collection: no field number {} in {}",
-                                  index, owner_));
+    if (index >= fieldCount_) noField(index);
     return valueAt(index);
 }
 
+void RecordsetBase::set(std::string_view name, const Value& value) {
+    requireOpen();
+    const std::size_t i = index_.find(name);
+    if (i == FieldIndex::npos) {
+        auto e = enter();
+        indexOf(name);  // throws, committing the batch on the way out
+    }
+    store(i, name, value);
+}
+
 void RecordsetBase::setAt(std::size_t index, const Value& value) {
-    auto e = enter();
-    if (index >= fieldCount_)
-        throw DbError(kItemNotFound,
-                      fmt::format("Item not found in this collection: no field number {} in {}",
-                                  index, owner_));
-    storeAt(index, fields()[index].name, value);
+    requireOpen();
+    if (index >= fieldCount_) {
+        auto e = enter();
+        noField(index);
+    }
+    store(index, fields()[index].name, value);
+}
+
+void RecordsetBase::store(std::size_t index, std::string_view name, const Value& value) {
+    try {
+        storeAt(index, name, value);
+    } catch (...) {
+        // As from any call: an error leaving the layer never leaves written rows uncommitted.
+        conn_->commitAfterError();
+        throw;
+    }
+}
+
+void RecordsetBase::requireOpen() const {
+    if (!open_) throw DbError(kClosed, "The recordset is closed ('" + query_ + "')");
+}
+
+void RecordsetBase::noField(std::size_t index) const {
+    throw DbError(
+        kItemNotFound,
+        fmt::format("Item not found in this collection: no field number {} in {}", index, owner_));
 }
 
 Statement* RecordsetBase::keep(const std::string& sql) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,11 @@ class RecordsetBase : public Recordset {
 
     // The field at a valid position of the current (or pending) row.
     virtual Value valueAt(std::size_t index) const = 0;
-    // Sets the field at a valid position; `name` as the caller gave it, for messages.
+    // The same when the recordset holds it in memory already, so that it is read without the
+    // engine and without the connection's lock; nullptr otherwise.
+    virtual const Value* held(std::size_t index) const = 0;
+    // Sets the field at a valid position; `name` as the caller gave it, for messages. Never
+    // calls the engine: runs without the connection's lock.
     virtual void storeAt(std::size_t index, std::string_view name, const Value& value) = 0;
 
     // A statement for `sql` kept prepared until the recordset closes; the pointer stays valid
@@ -56,8 +61,13 @@ class RecordsetBase : public Recordset {
 
   private:
     void releaseStatements() noexcept;
+    [[noreturn]] void noField(std::size_t index) const;
+    // For the calls that run without an Entry: kClosed as enter() gives it.
+    void requireOpen() const;
+    void store(std::size_t index, std::string_view name, const Value& value);
 
-    bool open_ = true;
+    // Cleared by closeAll() from any thread; the rest belongs to the recordset's thread.
+    std::atomic<bool> open_ = true;
     FieldIndex index_;
     std::size_t fieldCount_ = 0;
     std::string owner_;

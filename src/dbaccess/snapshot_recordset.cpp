@@ -91,6 +91,11 @@ long SnapshotRecordset::absolutePosition() const {
     return cursor_.rank();
 }
 
+const Value* SnapshotRecordset::held(size_t index) const {
+    if (cursor_.eof() || cursor_.bof()) return nullptr;
+    return &rows_[static_cast<size_t>(cursor_.pos())][index];
+}
+
 Value SnapshotRecordset::valueAt(size_t index) const {
     if (cursor_.eof() || cursor_.bof())
         throw DbError(kNoCurrentRecord, fmt::format("No current record in '{}'", query_));

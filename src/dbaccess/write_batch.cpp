@@ -57,6 +57,11 @@ void Connection::commitNoThrow() noexcept {
     }
 }
 
+void Connection::commitAfterError() noexcept {
+    std::lock_guard lock(mutex_);
+    if (db_) commitNoThrow();
+}
+
 void Connection::commitIfDue() noexcept {
     std::unique_lock lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock() || !inBatch_ || !db_) return;
