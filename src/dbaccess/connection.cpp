@@ -145,6 +145,8 @@ void Connection::detach(RecordsetBase* rs) noexcept {
 void Connection::close() noexcept {
     std::lock_guard lock(mutex_);
     if (!db_) return;
+    // As the old engine closed a workspace: an open caller transaction is rolled back.
+    if (callerTrans_) rollbackNoThrow();
     commitNoThrow();
     for (RecordsetBase* rs : recordsets_)
         rs->closedByDatabase();

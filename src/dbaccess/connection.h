@@ -58,8 +58,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // Makes sure a write batch is open (taking the write lock; kRowLocked when it stays busy),
     // committing the current one first when it is older than the commit interval.
     void beginWrite();
-    // Commits the open batch, if any.
+    // Commits the open batch, if any; nothing while a caller transaction is open, which only
+    // commitTrans() ends.
     void commit();
+    // The caller's transaction (Database::beginTrans and the rest). beginTrans commits the open
+    // batch first and takes the write lock (kRowLocked when it stays busy); kInvalidOperation
+    // when one is open already. commitTrans and rollback give kNoTransaction without one;
+    // commitTrans gives kEngineFailure when the engine rolled the transaction back by itself.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTrans() const { return callerTrans_; }
     // Commits when the batch is due and the connection is idle; for the background committer.
     void commitIfDue() noexcept;
     // Commits the open batch for an error that leaves the layer outside an Entry; a failed
@@ -109,6 +118,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   private:
     Connection(std::string path, const OpenOptions& options);
     void commitNoThrow() noexcept;
+    // Rolls the open transaction back, and tells the recordsets that rows they hold may be gone.
+    void rollbackNoThrow() noexcept;
     void exec(const char* sql, std::string_view what);
 
     std::recursive_mutex mutex_;
@@ -120,6 +131,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::atomic<bool> inBatch_ = false;
     std::chrono::steady_clock::time_point batchStart_;
     std::uint64_t generation_ = 0;
+    bool callerTrans_ = false;  // the open batch is the caller's transaction
     std::unordered_map<std::string, TableInfo> tables_;
     std::vector<RecordsetBase*> recordsets_;
 };

@@ -147,6 +147,25 @@ void Database::commit() {
     connection_->commit();
 }
 
+void Database::beginTrans() {
+    Connection::Entry e(*connection_);
+    connection_->beginTrans();
+}
+
+void Database::commitTrans() {
+    Connection::Entry e(*connection_);
+    connection_->commitTrans();
+}
+
+void Database::rollback() {
+    Connection::Entry e(*connection_);
+    connection_->rollback();
+}
+
+bool Database::inTransaction() const {
+    return connection_->isOpen() && connection_->inTrans();
+}
+
 void Database::close() noexcept {
     connection_->close();
 }

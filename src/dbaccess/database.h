@@ -33,7 +33,14 @@ inline constexpr std::string_view kDefaultCollation = ";LANGID=0x0409;CP=1252;CO
 // transaction that commits every commitInterval, before any DbError leaves the layer, on
 // commit(), on close() and in the destructor. So other programs see rows within a fraction of
 // a second, and no row written before an error is ever lost. Reads through this object see its
-// own uncommitted writes. There are no caller transactions.
+// own uncommitted writes.
+//
+// Caller transactions, as the old engine's workspace had them: between beginTrans() and
+// commitTrans() every write of this database (execute, recordsets) is one transaction, which
+// holds the write lock throughout (other connections wait, then get kRowLocked). Nothing of it
+// commits before commitTrans(): not the timed commit, not the commit before an error, not
+// commit(); rollback(), close() and the destructor leave nothing of it. An error inside leaves
+// the transaction open for the caller to roll back (or to go on and commit). One level only.
 //
 // The workspace: every open Database is counted; closeAll() closes every one of them (their
 // recordsets too); later calls on a closed Database give kClosed (3420). One thread uses a
@@ -69,8 +76,20 @@ class Database {
     std::vector<FieldDef> fields(std::string_view table);
     std::vector<std::string> fieldNames(std::string_view table);
 
-    // Commits the write batch now.
+    // Commits the write batch now; nothing inside a caller transaction.
     void commit();
+    // Starts a caller transaction: commits the write batch, then takes the write lock
+    // (kRowLocked when it stays busy). kInvalidOperation when one is open.
+    void beginTrans();
+    // Commits the caller transaction. kNoTransaction (3034) without one. kEngineFailure when the
+    // engine had rolled it back by itself (a full disk, an I/O error): nothing of it is stored.
+    // When the commit itself fails, the transaction stays open.
+    void commitTrans();
+    // Undoes every write since beginTrans(). kNoTransaction without one. Recordsets keep their
+    // rows as keysets: rows added in the transaction then read as deleted, rows deleted in it
+    // stay out of the recordset that deleted them.
+    void rollback();
+    bool inTransaction() const;
     // Commits, closes every recordset of this database and the connection. Idempotent; never
     // throws (a failed final commit is reported by commit(), not here).
     void close() noexcept;

@@ -26,6 +26,7 @@ inline constexpr int kUpdateWithoutEdit = 3020;  // Update/CancelUpdate/set with
 inline constexpr int kDuplicateKey = 3022;       // unique index or primary key violated
 inline constexpr int kFileNotFound = 3024;       // database file missing
 inline constexpr int kReadOnly = 3027;           // read-only database or recordset
+inline constexpr int kNoTransaction = 3034;      // commit or rollback without a transaction
 inline constexpr int kDiskIo = 3043;             // disk or file system error
 inline constexpr int kNotADatabase = 3049;       // the file is not a database or is damaged
 inline constexpr int kCannotOpen = 3051;         // the path exists but cannot be opened

@@ -94,7 +94,24 @@ double realNumber(const FieldDef& f, const Value& v) {
     }
 }
 
+void requireFits(const FieldDef& f, const std::string& s) {
+    const size_t size = f.size > 0 ? static_cast<size_t>(f.size) : 255;
+    if (utf8Length(s) > size)
+        throw DbError(kFieldTooSmall, fmt::format("The field '{}' is too small for the {} "
+                                                  "characters of '{}' (size {})",
+                                                  f.name, utf8Length(s), s, size));
+}
+
 }  // namespace
+
+Value toStored(const FieldDef& f, Value&& v) {
+    // A text stored as text is taken over as it is: only its size is checked.
+    if (v.type() == ValueType::Text && (f.type == FieldType::Text || f.type == FieldType::Memo)) {
+        if (f.type == FieldType::Text) requireFits(f, v.text());
+        return std::move(v);
+    }
+    return toStored(f, static_cast<const Value&>(v));
+}
 
 Value toStored(const FieldDef& f, const Value& v) {
     if (v.isNull()) return v;
@@ -136,12 +153,7 @@ Value toStored(const FieldDef& f, const Value& v) {
             }
         case FieldType::Text: {
             std::string s = v.toString();
-            const size_t size = f.size > 0 ? static_cast<size_t>(f.size) : 255;
-            if (utf8Length(s) > size)
-                throw DbError(kFieldTooSmall,
-                              fmt::format("The field '{}' is too small for the {} characters of "
-                                          "'{}' (size {})",
-                                          f.name, utf8Length(s), s, size));
+            requireFits(f, s);
             return Value(std::move(s));
         }
         case FieldType::Memo:

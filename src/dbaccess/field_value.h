@@ -10,6 +10,8 @@ namespace dbaccess {
 // column's size. kConversion (3421), kNumericOverflow (3349) or kFieldTooSmall (3163), naming the
 // field, when it cannot be stored.
 Value toStored(const FieldDef& field, const Value& v);
+// The same, taking a text over instead of copying it.
+Value toStored(const FieldDef& field, Value&& v);
 
 // The value a caller reads, from what the column stores: Boolean columns give a Boolean (any
 // non-zero is True), Date columns a date when the text is one, real columns a double.

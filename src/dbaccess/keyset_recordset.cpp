@@ -177,12 +177,12 @@ Value KeysetRecordset::valueAt(size_t i) const {
     return currentRow()[i];
 }
 
-void KeysetRecordset::storeAt(size_t i, std::string_view name, const Value& value) {
+void KeysetRecordset::storeAt(size_t i, std::string_view name, Value value) {
     if (mode_ == EditMode::None)
         throw DbError(kUpdateWithoutEdit, fmt::format("Update or CancelUpdate without AddNew or "
                                                       "Edit: setting '{}' in '{}'",
                                                       name, query_));
-    pending_[i] = toStored(fields_[i], value);
+    pending_[i] = toStored(fields_[i], std::move(value));
     changed_[i] = true;
 }
 

@@ -43,6 +43,7 @@ class KeysetRecordset final : public RecordsetBase {
     EditMode editMode() const override { return mode_; }
     void moveToLastModified() override;
     bool updatable() const override { return true; }
+    void rolledBack() noexcept override { rowLoaded_ = false; }
 
   private:
     // A row as read: the values as callers get them and, for the fields whose kind converts
@@ -54,7 +55,7 @@ class KeysetRecordset final : public RecordsetBase {
 
     Value valueAt(std::size_t index) const override;
     const Value* held(std::size_t index) const override;
-    void storeAt(std::size_t index, std::string_view name, const Value& value) override;
+    void storeAt(std::size_t index, std::string_view name, Value value) override;
     void requireCurrent() const;
     // kNoCurrentRecord for a move from EOF (forward) or BOF (backward); a move from a row
     // deleted here goes on even when no row is left.

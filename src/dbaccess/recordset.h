@@ -80,6 +80,8 @@ class Recordset {
     // is not below fields().size().
     virtual Value getAt(std::size_t index) const = 0;
     virtual void setAt(std::size_t index, const Value& value) = 0;
+    // The same, taking the value over: a text is moved into the row, not copied.
+    virtual void setAt(std::size_t index, Value&& value) = 0;
 
     // Starts a new row: fields read Null until set, and fields never set are stored with their
     // column default. kReadOnly on a snapshot.

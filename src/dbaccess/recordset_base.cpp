@@ -82,17 +82,21 @@ void RecordsetBase::set(std::string_view name, const Value& value) {
 }
 
 void RecordsetBase::setAt(std::size_t index, const Value& value) {
+    setAt(index, Value(value));
+}
+
+void RecordsetBase::setAt(std::size_t index, Value&& value) {
     requireOpen();
     if (index >= fieldCount_) {
         auto e = enter();
         noField(index);
     }
-    store(index, fields()[index].name, value);
+    store(index, fields()[index].name, std::move(value));
 }
 
-void RecordsetBase::store(std::size_t index, std::string_view name, const Value& value) {
+void RecordsetBase::store(std::size_t index, std::string_view name, Value value) {
     try {
-        storeAt(index, name, value);
+        storeAt(index, name, std::move(value));
     } catch (...) {
         // As from any call: an error leaving the layer never leaves written rows uncommitted.
         conn_->commitAfterError();

@@ -24,12 +24,16 @@ class RecordsetBase : public Recordset {
     // The database closed under the recordset. Called with the connection's lock held, before
     // the connection finalizes its statements.
     void closedByDatabase() noexcept;
+    // The caller's transaction was rolled back: a row held in memory may no longer be stored.
+    // Called with the connection's lock held.
+    virtual void rolledBack() noexcept {}
 
     std::size_t fieldIndex(std::string_view name) const override;
     Value get(std::string_view name) const override;
     Value getAt(std::size_t index) const override;
     void set(std::string_view name, const Value& value) override;
     void setAt(std::size_t index, const Value& value) override;
+    void setAt(std::size_t index, Value&& value) override;
 
   protected:
     // Enters the connection for one public call; kClosed when the recordset is closed.
@@ -50,7 +54,7 @@ class RecordsetBase : public Recordset {
     virtual const Value* held(std::size_t index) const = 0;
     // Sets the field at a valid position; `name` as the caller gave it, for messages. Never
     // calls the engine: runs without the connection's lock.
-    virtual void storeAt(std::size_t index, std::string_view name, const Value& value) = 0;
+    virtual void storeAt(std::size_t index, std::string_view name, Value value) = 0;
 
     // A statement for `sql` kept prepared until the recordset closes; the pointer stays valid
     // until then. Each use must reset it (ResetOnExit) before the public call returns.
@@ -64,7 +68,7 @@ class RecordsetBase : public Recordset {
     [[noreturn]] void noField(std::size_t index) const;
     // For the calls that run without an Entry: kClosed as enter() gives it.
     void requireOpen() const;
-    void store(std::size_t index, std::string_view name, const Value& value);
+    void store(std::size_t index, std::string_view name, Value value);
 
     // Cleared by closeAll() from any thread; the rest belongs to the recordset's thread.
     std::atomic<bool> open_ = true;

@@ -151,7 +151,7 @@ void SnapshotRecordset::setAt(size_t, const Value&) {
     readOnly();
 }
 
-void SnapshotRecordset::storeAt(size_t, std::string_view, const Value&) {
+void SnapshotRecordset::storeAt(size_t, std::string_view, Value) {
     readOnly();
 }
 

@@ -45,7 +45,7 @@ class SnapshotRecordset final : public RecordsetBase {
   private:
     Value valueAt(std::size_t index) const override;
     const Value* held(std::size_t index) const override;
-    void storeAt(std::size_t index, std::string_view name, const Value& value) override;
+    void storeAt(std::size_t index, std::string_view name, Value value) override;
     [[noreturn]] void readOnly() const;
     long find(std::string_view criteria, long after);
 

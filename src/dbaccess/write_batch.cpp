@@ -9,6 +9,15 @@
 namespace dbaccess {
 
 void Connection::beginWrite() {
+    if (callerTrans_) {
+        // Writing on in autocommit would commit piecemeal what the caller meant as one whole.
+        if (sqlite3_get_autocommit(db_))
+            throw DbError(kEngineFailure,
+                          fmt::format("The transaction on '{}' was rolled back by the engine "
+                                      "after an earlier error; roll it back and start again",
+                                      path_));
+        return;
+    }
     if (inBatch_ && std::chrono::steady_clock::now() - batchStart_ >= options_.commitInterval)
         commit();
     if (inBatch_) return;
@@ -25,7 +34,7 @@ void Connection::beginWrite() {
 }
 
 void Connection::commit() {
-    if (!inBatch_ || !db_) return;
+    if (!inBatch_ || !db_ || callerTrans_) return;
     if (sqlite3_get_autocommit(db_)) {
         // The engine rolled the batch back itself (it does on a full disk or an I/O error).
         inBatch_ = false;

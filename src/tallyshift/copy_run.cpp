@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -17,14 +16,6 @@
 
 namespace tallyshift {
 namespace {
-
-// The whole run goes into one transaction of the archive, committed by confirmRun(): the layer
-// would otherwise commit every quarter of a second.
-dbaccess::OpenOptions oneTransaction() {
-    dbaccess::OpenOptions options;
-    options.commitInterval = std::chrono::hours(24);
-    return options;
-}
 
 // Checked before the first row is written, so that a working table that lacks a field of the
 // archive leaves the archive untouched.
@@ -68,7 +59,7 @@ long countRows(dbaccess::Database& db, std::string_view table) {
 // Commits the run and makes sure the archive holds exactly the rows it should, so that the
 // rows deleted from the working database afterwards are known to be in the archive.
 void confirmRun(dbaccess::Database& archive, std::string_view table, long expected) {
-    archive.commit();
+    archive.commitTrans();
     const long stored = countRows(archive, table);
     if (stored != expected) {
         throw support::RuntimeError(
@@ -78,21 +69,31 @@ void confirmRun(dbaccess::Database& archive, std::string_view table, long expect
     }
 }
 
-// Removes from the archive the rows this run added (they follow the `before` rows the target
-// held when it was opened). Returns false when that failed too.
-bool takeBack(dbaccess::Database& archive, dbaccess::Recordset& target, long before) noexcept {
-    try {
-        if (target.editMode() != dbaccess::EditMode::None) target.cancelUpdate();
-        long added = target.recordCount() - before;
-        if (added > 0) {
-            target.moveFirst();
-            target.move(before);
-            while (added > 0 && !target.eof()) {
-                target.remove();
-                if (--added > 0) target.moveNext();
-            }
+// Removes the rows a committed run added: they follow the `before` rows the target held when
+// it was opened.
+void removeAdded(dbaccess::Database& archive, dbaccess::Recordset& target, long before) {
+    long added = target.recordCount() - before;
+    if (added > 0) {
+        target.moveFirst();
+        target.move(before);
+        while (added > 0 && !target.eof()) {
+            target.remove();
+            if (--added > 0) target.moveNext();
         }
-        archive.commit();
+    }
+    archive.commit();
+}
+
+// Takes the run out of the archive again: rolls its transaction back or, once it committed
+// (and its count was wrong), removes its rows. Returns false when that failed too.
+bool takeBack(dbaccess::Database& archive, dbaccess::Recordset* target, long before) noexcept {
+    try {
+        if (target && target->editMode() != dbaccess::EditMode::None) target->cancelUpdate();
+        if (archive.inTransaction()) {
+            archive.rollback();
+        } else if (target) {
+            removeAdded(archive, *target, before);
+        }
         return true;
     } catch (...) {
         return false;
@@ -115,7 +116,9 @@ RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_v
     try {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) CreateArchive(ctx, path);
-        archive = dbaccess::Database::open(path.string(), oneTransaction());
+        archive = dbaccess::Database::open(path.string());
+        // One transaction for the run: the client table's rows are replaced only with it.
+        archive->beginTrans();
         if (support::equalsNoCase(table, "cliente")) archive->execute("delete from cliente");
         target = archive->openRecordset(fmt::format("SELECT * FROM {}", table));
         before = target->recordCount();
@@ -125,7 +128,7 @@ RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_v
         result.copied = true;
     } catch (const std::exception& e) {
         result.reason = describe(e);
-        if (target && !takeBack(*archive, *target, before)) {
+        if (archive && archive->isOpen() && !takeBack(*archive, target.get(), before)) {
             result.reason += "; the archive may hold part of these rows";
         }
     }

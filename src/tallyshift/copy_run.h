@@ -27,13 +27,14 @@ std::filesystem::path archivePath(const CopyContext& ctx, std::string_view yyyym
 
 // Appends rows `first` to `last` (positions from 0 in recordset order) of `source` to the table
 // `table` of the archive of `yyyymm`, creating the archive first when its file does not exist.
-// For the client table the archive's rows are replaced. The fields copied are those of the
+// For the client table the archive's rows are replaced, inside the run's transaction, so a
+// run that fails leaves the archive's earlier client rows. The fields copied are those of the
 // archive table, by name; each must exist in the source.
 //
 // The run is one transaction of the archive: it is committed and the archive's row count is
 // checked before the run counts as copied. Any failure is trapped here: the rows this call
-// added are taken out of the archive again, the archive is closed, and the result tells why.
-// The source's position afterwards is unspecified.
+// added are taken out of the archive again (its transaction rolled back), the archive is closed,
+// and the result tells why. The source's position afterwards is unspecified.
 RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_view table,
                   dbaccess::Recordset& source, long first, long last);
 

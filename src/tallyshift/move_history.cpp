@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -33,16 +34,54 @@ std::string firstDayAfter(const std::string& yyyymm) {
     return jetDate({year, month, 1});
 }
 
-// Splits the selected rows, in date order, into runs of one year and month and copies each.
+// Deletes the rows of a run that reached its archive, from its first position on.
+void deleteRun(dbaccess::Recordset& rs, const RunResult& run) {
+    rs.moveFirst();
+    rs.move(run.first);
+    long deleted = 0;
+    while (deleted < run.rows() && !rs.eof()) {
+        rs.remove();
+        // Past the last remaining row there is nowhere to move to.
+        if (++deleted < run.rows()) rs.moveNext();
+    }
+    if (deleted != run.rows()) {
+        throw support::RuntimeError(dbaccess::kNoCurrentRecord,
+                                    fmt::format("{}: {} rows of {} deleted, {} copied", run.table,
+                                                deleted, run.archiveName, run.rows()));
+    }
+}
+
+// Copies one run and, once it is committed and counted in its archive, deletes its rows: one
+// transaction of the working database, so the run's rows are read under one lock rather than
+// one read each, and other programs never see the run half deleted. A failed delete keeps
+// what it deleted (those rows are archived) and is returned, not thrown, so that the table's
+// log lines still come first.
+RunResult moveRun(const CopyContext& ctx, dbaccess::Database& db, std::string_view yyyymm,
+                  std::string_view table, dbaccess::Recordset& rs, long first, long last,
+                  std::exception_ptr& deleteError) {
+    db.beginTrans();
+    RunResult run = CopyRun(ctx, yyyymm, table, rs, first, last);
+    try {
+        if (run.copied) deleteRun(rs, run);
+    } catch (const std::exception&) {
+        deleteError = std::current_exception();
+    }
+    db.commitTrans();
+    return run;
+}
+
+// Splits the selected rows, in date order, into runs of one year and month and moves each.
 // The month alone is not enough: November of two years must not share one archive. A run ends
 // before the first row dated in a later month; the engine finds that row, so the rows are not
-// read one by one just to compare their dates.
-std::vector<RunResult> copyInRuns(const CopyContext& ctx, const HistoryTable& t,
-                                  dbaccess::Recordset& rs, std::string& lastStarted) {
+// read one by one just to compare their dates. A moved run's rows are gone from the recordset,
+// so the next run starts where it started.
+std::vector<RunResult> moveInRuns(const CopyContext& ctx, dbaccess::Database& db,
+                                  const HistoryTable& t, dbaccess::Recordset& rs,
+                                  std::string& lastStarted, std::exception_ptr& deleteError) {
     std::vector<RunResult> runs;
-    const long total = rs.recordCount();
     long runStart = 0;
-    while (runStart < total) {
+    while (!deleteError && runStart < rs.recordCount()) {
+        const long total = rs.recordCount();
         rs.moveFirst();
         rs.move(runStart);
         const std::string runMonth = yyyymmOf(rs.get(t.dateColumn));
@@ -54,32 +93,10 @@ std::vector<RunResult> copyInRuns(const CopyContext& ctx, const HistoryTable& t,
                 dbaccess::kEngineFailure,
                 fmt::format("{}: rows out of date order at row {}", t.table, runStart));
         }
-        runs.push_back(CopyRun(ctx, runMonth, t.table, rs, runStart, runEnd - 1));
-        runStart = runEnd;
+        runs.push_back(moveRun(ctx, db, runMonth, t.table, rs, runStart, runEnd - 1, deleteError));
+        if (!runs.back().copied) runStart = runEnd;
     }
     return runs;
-}
-
-// Deletes the rows of the runs that reached their archive, the last run first so that the
-// positions of the earlier runs still hold.
-void deleteCopiedRows(dbaccess::Recordset& rs, const std::vector<RunResult>& runs) {
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        if (!run->copied) continue;
-        rs.moveFirst();
-        rs.move(run->first);
-        long deleted = 0;
-        while (deleted < run->rows() && !rs.eof()) {
-            rs.remove();
-            // Past the last remaining row there is nowhere to move to.
-            if (++deleted < run->rows()) rs.moveNext();
-        }
-        if (deleted != run->rows()) {
-            throw support::RuntimeError(
-                dbaccess::kNoCurrentRecord,
-                fmt::format("{}: {} rows of {} deleted, {} copied", run->table, deleted,
-                            run->archiveName, run->rows()));
-        }
-    }
 }
 
 void moveTable(const CopyContext& ctx, dbaccess::Database& db, const HistoryTable& t,
@@ -87,27 +104,29 @@ void moveTable(const CopyContext& ctx, dbaccess::Database& db, const HistoryTabl
                std::string& lastStarted) {
     const std::string sql = selectionQuery(t, lower, upper);
     auto rs = db.openRecordset(sql);
+    const long selected = rs->recordCount();
     std::vector<RunResult> runs;
+    std::exception_ptr deleteError;
     if (!rs->eof()) {
         if (t.isClientTable()) {
             runs.push_back(CopyRun(ctx, lastStarted, t.table, *rs, 0, rs->recordCount() - 1));
         } else {
-            runs = copyInRuns(ctx, t, *rs, lastStarted);
+            // The recordset's keyset is the rows that are copied and deleted. Running the query
+            // again would also pick up rows the application added meanwhile, which no archive
+            // holds.
+            runs = moveInRuns(ctx, db, t, *rs, lastStarted, deleteError);
         }
     }
-    // The recordset stays open: its keyset is the rows that were copied. Running the query
-    // again would also pick up rows the application added meanwhile, which no archive holds.
     ctx.registro.query(sql);
-    const long selected = rs->recordCount();
     if (selected > 0) {
         ctx.registro.rowCount(selected);
         for (const RunResult& run : runs) {
             if (!run.copied)
                 ctx.registro.runNotCopied(run.archiveName, run.table, run.rows(), run.reason);
         }
-        if (!t.isClientTable()) deleteCopiedRows(*rs, runs);
     }
     rs->close();
+    if (deleteError) std::rethrow_exception(deleteError);
 }
 
 void showProgress(frmProc& form, int step) {
