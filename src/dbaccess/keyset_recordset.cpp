@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "dbaccess/field_value.h"
 
 namespace dbaccess {
@@ -35,6 +37,8 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
     for (const FieldDef& f : fields_)
         converted_.push_back(readsConverted(f.type));
     selectRowSql_ = fmt::format("select * from {} where rowid=?", quoted(table_));
+    selectRangeSql_ = fmt::format(
+        "select rowid, * from {} where rowid between ? and ? order by rowid", quoted(table_));
     deleteSql_ = fmt::format("delete from {} where rowid=?", quoted(table_));
     std::string sql = fmt::format("select rowid from {}", quoted(table_));
     if (!where_.sql.empty()) sql += " where " + where_.sql;
@@ -126,16 +130,11 @@ void KeysetRecordset::requireCurrent() const {
         throw DbError(kRecordDeleted, fmt::format("Record is deleted in '{}'", query_));
 }
 
-bool KeysetRecordset::readRow(long slot, Row& row) const {
-    if (!selectRow_) selectRow_ = keep(selectRowSql_);
-    Statement& st = *selectRow_;
-    ResetOnExit done(st);
-    st.bind(1, Value(keys_[static_cast<size_t>(slot)]));
-    if (!st.step()) return false;
+void KeysetRecordset::fill(const Statement& st, int first, Row& row) const {
     row.values.resize(fields_.size());
     row.stored.resize(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i) {
-        Value stored = st.column(static_cast<int>(i));
+        Value stored = st.column(first + static_cast<int>(i));
         if (converted_[i]) {
             row.stored[i] = stored;
             row.values[i] = fromStored(fields_[i], std::move(stored));
@@ -143,7 +142,79 @@ bool KeysetRecordset::readRow(long slot, Row& row) const {
             row.values[i] = std::move(stored);
         }
     }
+}
+
+bool KeysetRecordset::readRow(long slot, Row& row) const {
+    const bool forward = slot == lastRead_ + 1;
+    lastRead_ = slot;
+    bool found = false;
+    if (takeAhead(slot, row, found) || (forward && readAhead(slot) && takeAhead(slot, row, found)))
+        return found;
+    if (!selectRow_) selectRow_ = keep(selectRowSql_);
+    Statement& st = *selectRow_;
+    ResetOnExit done(st);
+    st.bind(1, Value(keys_[static_cast<size_t>(slot)]));
+    if (!st.step()) return false;
+    fill(st, 0, row);
     rowMark_ = conn_->mark();
+    return true;
+}
+
+bool KeysetRecordset::takeAhead(long slot, Row& row, bool& found) const {
+    if (aheadFirst_ < 0 || slot < aheadFirst_ ||
+        slot >= aheadFirst_ + static_cast<long>(ahead_.size()))
+        return false;
+    // Rows read ahead are the stored rows only while the lock stayed held with no write since.
+    if (!conn_->unchangedSince(aheadMark_)) {
+        aheadFirst_ = -1;
+        return false;
+    }
+    const size_t i = static_cast<size_t>(slot - aheadFirst_);
+    // A row handed out already was moved out: read it again the ordinary way.
+    if (aheadTaken_[i]) return false;
+    aheadTaken_[i] = true;
+    found = ahead_[i].has_value();
+    if (found) row = std::move(*ahead_[i]);
+    rowMark_ = conn_->mark();
+    return true;
+}
+
+bool KeysetRecordset::readAhead(long slot) const {
+    aheadFirst_ = -1;
+    // Without the write lock another program may change any row between two reads.
+    const Connection::Mark mark = conn_->mark();
+    if (!mark.locked) return false;
+    // The slots from `slot` on whose row identities ascend, few enough and close enough
+    // together that one scan of the table by identity reads little besides them.
+    constexpr long kAhead = 256;
+    const long end = std::min(cursor_.size(), slot + kAhead);
+    long last = slot;
+    while (last + 1 < end &&
+           keys_[static_cast<size_t>(last + 1)] > keys_[static_cast<size_t>(last)])
+        ++last;
+    const std::int64_t low = keys_[static_cast<size_t>(slot)];
+    const std::int64_t high = keys_[static_cast<size_t>(last)];
+    const long count = last - slot + 1;
+    if (count < 2 || high - low >= 4 * count) return false;
+    if (!selectRange_) selectRange_ = keep(selectRangeSql_);
+    Statement& st = *selectRange_;
+    ResetOnExit done(st);
+    st.bind(1, Value(low));
+    st.bind(2, Value(high));
+    ahead_.assign(static_cast<size_t>(count), std::nullopt);
+    aheadTaken_.assign(static_cast<size_t>(count), false);
+    long next = slot;
+    while (next <= last && st.step()) {
+        const std::int64_t rowid = st.columnInt64(0);
+        while (next <= last && keys_[static_cast<size_t>(next)] < rowid)
+            ++next;  // no longer stored
+        if (next <= last && keys_[static_cast<size_t>(next)] == rowid) {
+            fill(st, 1, ahead_[static_cast<size_t>(next - slot)].emplace());
+            ++next;
+        }
+    }
+    aheadFirst_ = slot;
+    aheadMark_ = mark;
     return true;
 }
 
@@ -236,7 +307,10 @@ void KeysetRecordset::update() {
 }
 
 Statement& KeysetRecordset::insertStatement() {
-    if (auto it = inserts_.find(changed_); it != inserts_.end()) return *it->second;
+    // Loops that add rows set the same fields every time.
+    if (lastInsert_ && lastInsertFields_ == changed_) return *lastInsert_;
+    lastInsertFields_ = changed_;
+    if (auto it = inserts_.find(changed_); it != inserts_.end()) return *(lastInsert_ = it->second);
     std::string names, marks;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i]) continue;
@@ -249,7 +323,8 @@ Statement& KeysetRecordset::insertStatement() {
             : fmt::format("insert into {} ({}) values ({})", quoted(table_), names, marks);
     // Bounded: a caller that sets ever other fields must not make it grow without end.
     if (inserts_.size() >= 64) inserts_.clear();
-    return *inserts_.emplace(changed_, keep(sql)).first->second;
+    lastInsert_ = inserts_.emplace(changed_, keep(sql)).first->second;
+    return *lastInsert_;
 }
 
 void KeysetRecordset::writeNew() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,7 +44,10 @@ class KeysetRecordset final : public RecordsetBase {
     EditMode editMode() const override { return mode_; }
     void moveToLastModified() override;
     bool updatable() const override { return true; }
-    void rolledBack() noexcept override { rowLoaded_ = false; }
+    void rolledBack() noexcept override {
+        rowLoaded_ = false;
+        aheadFirst_ = -1;
+    }
 
   private:
     // A row as read: the values as callers get them and, for the fields whose kind converts
@@ -62,6 +66,13 @@ class KeysetRecordset final : public RecordsetBase {
     void requireMoveFrom(bool forward, std::string_view what) const;
     // The stored row at `slot`, or false when it no longer exists.
     bool readRow(long slot, Row& row) const;
+    // The row of the statement's columns from `first` on.
+    void fill(const Statement& st, int first, Row& row) const;
+    // A forward walk under the write lock reads the rows ahead with one stepped statement (see
+    // readAhead); takeAhead hands out the row at `slot` when it was read ahead and nothing can
+    // have changed since. Either returns false when it cannot tell; `found` then is unset.
+    bool takeAhead(long slot, Row& row, bool& found) const;
+    bool readAhead(long slot) const;
     const std::vector<Value>& currentRow() const;
     // The field `i` of row_ as stored.
     const Value& storedAt(size_t i) const;
@@ -99,8 +110,18 @@ class KeysetRecordset final : public RecordsetBase {
     std::string selectRowSql_;
     std::string deleteSql_;
     mutable Statement* selectRow_ = nullptr;
+    mutable Statement* selectRange_ = nullptr;
+    std::string selectRangeSql_;
+    // Rows read ahead: ahead_[i] is the row at slot aheadFirst_ + i (absent: no longer stored).
+    mutable std::vector<std::optional<Row>> ahead_;
+    mutable std::vector<bool> aheadTaken_;
+    mutable long aheadFirst_ = -1;
+    mutable Connection::Mark aheadMark_;
+    mutable long lastRead_ = -2;  // the slot read last, to tell a forward walk
     Statement* delete_ = nullptr;
-    std::unordered_map<std::vector<bool>, Statement*> inserts_;
+    std::unordered_map<std::vector<bool>, Statement*> inserts_;  // statements live in kept_
+    std::vector<bool> lastInsertFields_;
+    Statement* lastInsert_ = nullptr;
 };
 
 }  // namespace dbaccess

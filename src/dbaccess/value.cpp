@@ -87,8 +87,25 @@ bool isIsoLike(std::string_view s) {
 }  // namespace
 
 std::string toIsoText(const DateTime& d) {
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.year, d.month, d.day, d.hour,
-                       d.minute, d.second);
+    auto within = [](int v, int hi) { return v >= 0 && v <= hi; };
+    if (!within(d.year, 9999) || !within(d.month, 99) || !within(d.day, 99) ||
+        !within(d.hour, 99) || !within(d.minute, 99) || !within(d.second, 99))
+        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.year, d.month, d.day, d.hour,
+                           d.minute, d.second);
+    // Every date written goes through here, once per date field of every row: digits by hand,
+    // as the format above would give them.
+    std::string out = "0000-00-00 00:00:00";
+    auto put = [&](size_t end, int v, int digits) {
+        for (int i = 0; i < digits; ++i, v /= 10)
+            out[end - i] = static_cast<char>('0' + v % 10);
+    };
+    put(3, d.year, 4);
+    put(6, d.month, 2);
+    put(9, d.day, 2);
+    put(12, d.hour, 2);
+    put(15, d.minute, 2);
+    put(18, d.second, 2);
+    return out;
 }
 
 DateTime parseIsoText(std::string_view text) {

@@ -99,3 +99,80 @@ TEST_F(KeysetWrite, OwnWritesSinceTheReadAreChangesToo) {
 
 }  // namespace
 }  // namespace dbaccess
+
+namespace dbaccess {
+namespace {
+
+// A forward walk under the write lock reads rows ahead in one statement; whatever changes a row
+// ahead of the walk must show when the walk reaches it.
+TEST(KeysetReadAhead, AWalkSeesEveryChangeMadeAheadOfIt) {
+    struct Case {
+        const char* name;
+        bool inTransaction;
+        // Runs after the walk read its first rows; changes the row codigo=50.
+        void (*change)(Database& db, Database& other);
+        const char* expected;  // descripcion of codigo=50 as the walk reads it; "" deleted
+    };
+    const Case cases[] = {
+        {"update through the same database", true,
+         [](Database& db, Database&) {
+             db.execute("update articulo set descripcion='changed' where codigo=50");
+         },
+         "changed"},
+        {"delete through another recordset", true,
+         [](Database& db, Database&) {
+             auto rs = db.openRecordset("select * from articulo where codigo=50");
+             rs->remove();
+         },
+         ""},
+        {"commit, then another connection updates", false,
+         [](Database& db, Database& other) {
+             db.commit();
+             other.execute("update articulo set descripcion='other' where codigo=50");
+             other.commit();
+         },
+         "other"},
+        {"nothing", true, [](Database&, Database&) {}, "art 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string path = dir.file("ahead.db");
+        testing::makeArticles(*Database::create(path), 8);
+        auto db = Database::open(path);
+        auto other = Database::open(path);
+        if (c.inTransaction)
+            db->beginTrans();
+        else
+            db->execute("update articulo set plu=plu");  // a batch holds the lock
+        auto rs = db->openRecordset("select * from articulo order by codigo");
+        rs->moveNext();
+        ASSERT_EQ(rs->get("descripcion").toString(), "art 2");
+        rs->moveNext();
+        ASSERT_EQ(rs->get("descripcion").toString(), "art 3");
+        c.change(*db, *other);
+        rs->moveNext();
+        EXPECT_EQ(rs->get("descripcion").toString(), "art 4");
+        rs->moveNext();
+        if (*c.expected) {
+            EXPECT_EQ(rs->get("descripcion").toString(), c.expected);
+        } else {
+            EXPECT_EQ(errorOf([&] { rs->get("descripcion"); }), kRecordDeleted);
+        }
+        // A row read ahead and handed out reads the same when asked again, and edits.
+        rs->moveNext();
+        EXPECT_EQ(rs->get("codigo").toLong(), 60);
+        rs->edit();
+        rs->set("plu", 66);
+        rs->update();
+        rs->movePrevious();
+        rs->moveNext();
+        EXPECT_EQ(rs->get("plu").toLong(), 66);
+        rs->moveNext();
+        EXPECT_EQ(rs->get("descripcion").toString(), "art 7");
+        if (c.inTransaction) db->commitTrans();
+    }
+}
+
+}  // namespace
+}  // namespace dbaccess

@@ -67,5 +67,20 @@ TEST(Value, DatesRoundTripThroughIsoText) {
     }
 }
 
+TEST(Value, IsoTextPadsEveryPartAndKeepsWideYears) {
+    const struct {
+        DateTime date;
+        const char* text;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6}, "0001-02-03 04:05:06"},
+        {{1899, 12, 30, 0, 0, 0}, "1899-12-30 00:00:00"},
+        {{9999, 12, 31, 23, 59, 59}, "9999-12-31 23:59:59"},
+        {{10000, 1, 1, 0, 0, 0}, "10000-01-01 00:00:00"},
+        {{-1, 1, 1, 0, 0, 0}, "-001-01-01 00:00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toIsoText(c.date), c.text);
+}
+
 }  // namespace
 }  // namespace dbaccess
