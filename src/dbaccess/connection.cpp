@@ -29,6 +29,11 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, const Open
     if (!create && !std::filesystem::is_regular_file(path, ec))
         throw DbError(kCannotOpen, fmt::format("'{}' is not a database file", path));
 
+    // The engine counts its memory under one process-wide lock at every allocation unless told
+    // otherwise, and nothing here reads the counts. It can be told only before its first use;
+    // later the call changes nothing.
+    static const int memoryCountsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryCountsOff;
     std::shared_ptr<Connection> conn(new Connection(path, options));
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create) flags |= SQLITE_OPEN_CREATE;

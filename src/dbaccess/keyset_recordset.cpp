@@ -166,6 +166,9 @@ bool KeysetRecordset::takeAhead(long slot, Row& row, bool& found) const {
         return false;
     // Rows read ahead are the stored rows only while the lock stayed held with no write since.
     if (!conn_->unchangedSince(aheadMark_)) {
+        // Read ahead in vain: a walk that writes elsewhere between its reads reads one by one
+        // for a while, so that it does not read its rows many times over.
+        if (aheadHandedOut_ * 2 < static_cast<long>(ahead_.size())) aheadWindow_ = -16;
         aheadFirst_ = -1;
         return false;
     }
@@ -173,10 +176,26 @@ bool KeysetRecordset::takeAhead(long slot, Row& row, bool& found) const {
     // A row handed out already was moved out: read it again the ordinary way.
     if (aheadTaken_[i]) return false;
     aheadTaken_[i] = true;
+    if (++aheadHandedOut_ == static_cast<long>(ahead_.size()))
+        aheadWindow_ = std::min(aheadWindow_ * 2, kMaxAhead);
     found = ahead_[i].has_value();
     if (found) row = std::move(*ahead_[i]);
     rowMark_ = conn_->mark();
     return true;
+}
+
+std::int64_t KeysetRecordset::changesIfAhead() const {
+    return aheadFirst_ >= 0 && conn_->unchangedSince(aheadMark_)
+               ? sqlite3_total_changes64(conn_->handle())
+               : -1;
+}
+
+void KeysetRecordset::keepAhead(std::int64_t changesBefore, long slot) {
+    // Exactly one row changed (no trigger wrote elsewhere), and it is not one still ahead.
+    if (changesBefore < 0 || sqlite3_total_changes64(conn_->handle()) != changesBefore + 1) return;
+    if (slot >= aheadFirst_ && slot < aheadFirst_ + static_cast<long>(ahead_.size()))
+        aheadTaken_[static_cast<size_t>(slot - aheadFirst_)] = true;
+    aheadMark_ = conn_->mark();
 }
 
 bool KeysetRecordset::readAhead(long slot) const {
@@ -184,10 +203,13 @@ bool KeysetRecordset::readAhead(long slot) const {
     // Without the write lock another program may change any row between two reads.
     const Connection::Mark mark = conn_->mark();
     if (!mark.locked) return false;
+    if (aheadWindow_ < 4) {
+        ++aheadWindow_;  // a few reads one by one before trying again
+        return false;
+    }
     // The slots from `slot` on whose row identities ascend, few enough and close enough
     // together that one scan of the table by identity reads little besides them.
-    constexpr long kAhead = 256;
-    const long end = std::min(cursor_.size(), slot + kAhead);
+    const long end = std::min(cursor_.size(), slot + aheadWindow_);
     long last = slot;
     while (last + 1 < end &&
            keys_[static_cast<size_t>(last + 1)] > keys_[static_cast<size_t>(last)])
@@ -203,6 +225,7 @@ bool KeysetRecordset::readAhead(long slot) const {
     st.bind(2, Value(high));
     ahead_.assign(static_cast<size_t>(count), std::nullopt);
     aheadTaken_.assign(static_cast<size_t>(count), false);
+    aheadHandedOut_ = 0;
     long next = slot;
     while (next <= last && st.step()) {
         const std::int64_t rowid = st.columnInt64(0);
@@ -329,6 +352,7 @@ Statement& KeysetRecordset::insertStatement() {
 
 void KeysetRecordset::writeNew() {
     conn_->beginWrite();
+    const std::int64_t ahead = changesIfAhead();
     Statement& st = insertStatement();
     ResetOnExit done(st);
     int param = 1;
@@ -336,6 +360,7 @@ void KeysetRecordset::writeNew() {
         if (changed_[i]) st.bindRef(param++, pending_[i]);
     }
     st.run();
+    keepAhead(ahead, -1);
     const std::int64_t rowid = sqlite3_last_insert_rowid(conn_->handle());
     keys_.push_back(rowid);
     cursor_.append();
@@ -377,10 +402,12 @@ void KeysetRecordset::writeEdit() {
         if (writes(i)) st.bindRef(param++, pending_[i]);
     }
     st.bind(param, Value(keys_[static_cast<size_t>(cursor_.pos())]));
+    const std::int64_t ahead = changesIfAhead();
     st.run();
     if (sqlite3_changes(conn_->handle()) == 0)
         throw DbError(kRecordDeleted,
                       fmt::format("Record is deleted (by another user) in '{}'", query_));
+    keepAhead(ahead, cursor_.pos());
     // Read back what the engine stored, so the next Edit compares like with like.
     rowGone_ = !readRow(cursor_.pos(), row_);
     rowLoaded_ = true;
@@ -404,10 +431,12 @@ void KeysetRecordset::remove() {
     ResetOnExit done(st);
     const std::int64_t rowid = keys_[static_cast<size_t>(cursor_.pos())];
     st.bind(1, Value(rowid));
+    const std::int64_t ahead = changesIfAhead();
     st.run();
     if (sqlite3_changes(conn_->handle()) == 0)
         throw DbError(kRecordDeleted,
                       fmt::format("Record is deleted (by another user) in '{}'", query_));
+    keepAhead(ahead, cursor_.pos());
     cursor_.kill(cursor_.pos());
     slots_.erase(rowid);
     rowLoaded_ = false;

@@ -73,6 +73,12 @@ class KeysetRecordset final : public RecordsetBase {
     // have changed since. Either returns false when it cannot tell; `found` then is unset.
     bool takeAhead(long slot, Row& row, bool& found) const;
     bool readAhead(long slot) const;
+    // Before a write of one row, after beginWrite: the engine's change count when the rows
+    // read ahead are still the stored ones, else -1.
+    std::int64_t changesIfAhead() const;
+    // After this recordset wrote the row at `slot` (or a new row, slot -1): the other rows read
+    // ahead still hold when they did before the write and it changed that one row only.
+    void keepAhead(std::int64_t changesBefore, long slot);
     const std::vector<Value>& currentRow() const;
     // The field `i` of row_ as stored.
     const Value& storedAt(size_t i) const;
@@ -116,6 +122,9 @@ class KeysetRecordset final : public RecordsetBase {
     mutable std::vector<std::optional<Row>> ahead_;
     mutable std::vector<bool> aheadTaken_;
     mutable long aheadFirst_ = -1;
+    mutable long aheadHandedOut_ = 0;
+    static constexpr long kMaxAhead = 256;
+    mutable long aheadWindow_ = 16;  // rows to read ahead next: grows while they are used
     mutable Connection::Mark aheadMark_;
     mutable long lastRead_ = -2;  // the slot read last, to tell a forward walk
     Statement* delete_ = nullptr;

@@ -150,6 +150,9 @@ TEST(KeysetReadAhead, AWalkSeesEveryChangeMadeAheadOfIt) {
         ASSERT_EQ(rs->get("descripcion").toString(), "art 2");
         rs->moveNext();
         ASSERT_EQ(rs->get("descripcion").toString(), "art 3");
+        rs->edit();  // the walk's own write keeps the rows ahead; the change must not
+        rs->set("plu", 33);
+        rs->update();
         c.change(*db, *other);
         rs->moveNext();
         EXPECT_EQ(rs->get("descripcion").toString(), "art 4");
@@ -170,6 +173,8 @@ TEST(KeysetReadAhead, AWalkSeesEveryChangeMadeAheadOfIt) {
         EXPECT_EQ(rs->get("plu").toLong(), 66);
         rs->moveNext();
         EXPECT_EQ(rs->get("descripcion").toString(), "art 7");
+        EXPECT_EQ(other->openRecordset("select * from articulo where plu=33")->recordCount(),
+                  c.inTransaction ? 0 : 1);
         if (c.inTransaction) db->commitTrans();
     }
 }
