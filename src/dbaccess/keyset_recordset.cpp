@@ -257,8 +257,12 @@ const std::vector<Value>& KeysetRecordset::currentRow() const {
     return row_.values;
 }
 
+const Value& KeysetRecordset::notSet(size_t i) const {
+    return mode_ == EditMode::Edit && editReadsRow_ ? row_.values[i] : pending_[i];
+}
+
 const Value* KeysetRecordset::held(size_t i) const {
-    if (mode_ != EditMode::None) return changed_[i] ? nullptr : &pending_[i];
+    if (mode_ != EditMode::None) return changed_[i] ? nullptr : &notSet(i);
     if (!rowLoaded_ || rowGone_ || cursor_.eof() || cursor_.bof() || cursor_.onDead())
         return nullptr;
     return &row_.values[i];
@@ -267,7 +271,7 @@ const Value* KeysetRecordset::held(size_t i) const {
 Value KeysetRecordset::valueAt(size_t i) const {
     // What was set is held as it will be stored; read it back as a read row gives it.
     if (mode_ != EditMode::None)
-        return changed_[i] ? fromStored(fields_[i], pending_[i]) : pending_[i];
+        return changed_[i] ? fromStored(fields_[i], pending_[i]) : notSet(i);
     return currentRow()[i];
 }
 
@@ -283,6 +287,7 @@ void KeysetRecordset::storeAt(size_t i, std::string_view name, Value value) {
 void KeysetRecordset::addNew() {
     auto e = enter();
     pending_.assign(fields_.size(), Value());
+    editReadsRow_ = false;
     changed_.assign(fields_.size(), false);
     mode_ = EditMode::AddNew;
 }
@@ -311,7 +316,9 @@ void KeysetRecordset::edit() {
                                                    "was read; table '{}'",
                                                    table_));
     }
-    pending_ = row_.values;
+    // Fields not set read from row_, which stays as read until the edit ends: no copy per edit.
+    pending_.resize(fields_.size());
+    editReadsRow_ = true;
     changed_.assign(fields_.size(), false);
     editGeneration_ = conn_->batchGeneration();
     mode_ = EditMode::Edit;
@@ -377,6 +384,11 @@ void KeysetRecordset::writeEdit() {
             throw DbError(kRecordDeleted,
                           fmt::format("Record is deleted (by another user) in '{}'", query_));
         if (stored.values != row_.values) {
+            // The edit stays pending with the fields as they read when it began.
+            for (size_t i = 0; i < fields_.size(); ++i) {
+                if (!changed_[i]) pending_[i] = row_.values[i];
+            }
+            editReadsRow_ = false;
             row_ = std::move(stored);
             throw DbError(kRowChanged, fmt::format("The row was changed by another user since it "
                                                    "was read; table '{}'",

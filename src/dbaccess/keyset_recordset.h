@@ -80,6 +80,8 @@ class KeysetRecordset final : public RecordsetBase {
     // ahead still hold when they did before the write and it changed that one row only.
     void keepAhead(std::int64_t changesBefore, long slot);
     const std::vector<Value>& currentRow() const;
+    // A field of the pending row that was not set.
+    const Value& notSet(std::size_t i) const;
     // The field `i` of row_ as stored.
     const Value& storedAt(size_t i) const;
     void positioned();
@@ -110,6 +112,7 @@ class KeysetRecordset final : public RecordsetBase {
     EditMode mode_ = EditMode::None;
     std::vector<Value> pending_;  // as it will be stored
     std::vector<bool> changed_;
+    bool editReadsRow_ = false;  // in Edit: a field not set reads from row_, not pending_
     std::uint64_t editGeneration_ = 0;
     long lastModified_ = -1;
     bool noMatch_ = false;

@@ -82,6 +82,9 @@ TEST_F(TwoConnections, RowChangedSinceReadGivesRowChanged) {
     other->execute("update articulo set descripcion='other' where codigo=10");
     other->commit();
     EXPECT_EQ(errorOf([&] { rs->update(); }), kRowChanged);
+    // The edit stays pending as it began: the field set, and the others as they read then.
+    EXPECT_EQ(rs->get("plu").toLong(), 6);
+    EXPECT_EQ(rs->get("descripcion"), Value("art 1"));
     rs->cancelUpdate();
     rs->edit();
     rs->set("plu", 6);
