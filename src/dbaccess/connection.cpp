@@ -126,8 +126,11 @@ const Connection::TableInfo* Connection::table(std::string_view name) {
     }
     Statement st = prepare("select name, type from pragma_table_info(?)", name);
     st.bind(1, Value(info.name));
-    while (st.step())
-        info.fields.push_back(fieldFromDeclared(st.column(0).toString(), st.column(1).toString()));
+    while (st.step()) {
+        const std::string declared = st.column(1).toString();
+        info.fields.push_back(fieldFromDeclared(st.column(0).toString(), declared));
+        info.wholeRealsAsIntegers.push_back(keepsWholeRealsAsIntegers(declared));
+    }
     return &tables_.emplace(key, std::move(info)).first->second;
 }
 

@@ -98,6 +98,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     struct TableInfo {
         std::string name;
         std::vector<FieldDef> fields;
+        std::vector<bool> wholeRealsAsIntegers;  // per field: see keepsWholeRealsAsIntegers
     };
     const TableInfo* table(std::string_view name);
     bool viewExists(std::string_view name);

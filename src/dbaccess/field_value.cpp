@@ -187,4 +187,16 @@ Value fromStored(const FieldDef& f, Value stored) {
     }
 }
 
+bool leavesAsStored(const Value& set, const Value& stored, bool wholeRealsAsIntegers) {
+    if (set == stored) return true;
+    if (!wholeRealsAsIntegers || set.type() != ValueType::Double ||
+        stored.type() != ValueType::Integer)
+        return false;
+    // Only where the double holds the integer exactly, well inside the range the engine turns
+    // into integers; beyond it a write is made, as it would be anyway.
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    const std::int64_t i = stored.toInt64();
+    return i > -kExact && i < kExact && set.toDouble() == static_cast<double>(i);
+}
+
 }  // namespace dbaccess

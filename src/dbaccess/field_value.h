@@ -17,4 +17,10 @@ Value toStored(const FieldDef& field, Value&& v);
 // non-zero is True), Date columns a date when the text is one, real columns a double.
 Value fromStored(const FieldDef& field, Value stored);
 
+// Whether writing `set` (as toStored gives it) over `stored` (as the engine holds it) would
+// leave the column as it is. `wholeRealsAsIntegers`: the column's affinity keeps a real with a
+// whole value as the integer (keepsWholeRealsAsIntegers), so 0.0 set over a stored 0 changes
+// nothing.
+bool leavesAsStored(const Value& set, const Value& stored, bool wholeRealsAsIntegers);
+
 }  // namespace dbaccess

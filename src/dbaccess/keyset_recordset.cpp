@@ -31,6 +31,7 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
     : RecordsetBase(std::move(conn), std::move(query)),
       table_(table.name),
       fields_(table.fields),
+      wholeRealsAsIntegers_(table.wholeRealsAsIntegers),
       where_(q.where),
       orderBy_(q.orderBy.empty() ? "rowid" : q.orderBy + ", rowid") {
     indexFields(fields_, fmt::format("table '{}'", table_));
@@ -400,7 +401,10 @@ void KeysetRecordset::writeEdit() {
     // stored row: a field set to what it stores needs no write, and when no field changes the
     // update has nothing to do. Otherwise every field set is written, as given.
     const bool steady = conn_->unchangedSince(rowMark_);
-    auto writes = [&](size_t i) { return changed_[i] && !(steady && pending_[i] == storedAt(i)); };
+    auto writes = [&](size_t i) {
+        return changed_[i] &&
+               !(steady && leavesAsStored(pending_[i], storedAt(i), wholeRealsAsIntegers_[i]));
+    };
     std::string sets;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (writes(i)) sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";

@@ -95,7 +95,8 @@ class KeysetRecordset final : public RecordsetBase {
 
     std::string table_;  // as stored
     std::vector<FieldDef> fields_;
-    std::vector<bool> converted_;  // per field: reads differently from how it is stored
+    std::vector<bool> converted_;             // per field: reads differently from how it is stored
+    std::vector<bool> wholeRealsAsIntegers_;  // per field: see keepsWholeRealsAsIntegers
     dialect::Translated where_;
     std::string orderBy_;  // never empty: the row identity breaks ties
 

@@ -86,4 +86,14 @@ FieldDef fieldFromDeclared(std::string name, std::string_view declared) {
     return f;
 }
 
+bool keepsWholeRealsAsIntegers(std::string_view declared) {
+    // SQLite's affinity rules, in their order: the first that matches decides.
+    const std::string d = upper(declared);
+    if (has(d, "INT")) return true;
+    if (d.empty() || has(d, "CHAR") || has(d, "CLOB") || has(d, "TEXT") || has(d, "BLOB") ||
+        has(d, "REAL") || has(d, "FLOA") || has(d, "DOUB"))
+        return false;
+    return true;  // NUMERIC
+}
+
 }  // namespace dbaccess

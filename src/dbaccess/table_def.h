@@ -34,4 +34,8 @@ std::string declaredType(const FieldDef& field);
 // declared type (a column of an expression) gives Memo.
 FieldDef fieldFromDeclared(std::string name, std::string_view declared);
 
+// Whether SQLite's affinity for the declared type (INTEGER or NUMERIC) keeps a real with a whole
+// value as that integer: 3.0 written to a CURRENCY column reads back as the integer 3.
+bool keepsWholeRealsAsIntegers(std::string_view declared);
+
 }  // namespace dbaccess

@@ -1,6 +1,7 @@
 // The write path of an updatable recordset: what an update writes, and when an edit must read
 // the row again to tell a change by someone else.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
@@ -58,6 +59,63 @@ TEST_F(KeysetWrite, UpdateStoresEveryFieldThatWouldChange) {
         rs->set("codigo", 10);  // unchanged beside it
         rs->update();
         EXPECT_EQ(raw(c.column), c.storedAfter);
+    }
+}
+
+// A number set over the same number needs no write, also where the engine keeps a whole real
+// as an integer (CURRENCY, DECIMAL, SINGLE: numeric affinity); where it keeps the real as given
+// (no affinity), the write changes what is stored and must be made.
+TEST_F(KeysetWrite, UpdateSkipsOnlyWritesThatWouldLeaveTheColumnAsItIs) {
+    // Every update statement that reaches the engine leaves a row in escrito (a trigger, made
+    // through the engine itself: the query dialect has no triggers).
+    db_->commit();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const int made = sqlite3_exec(
+        raw,
+        "create table cifra (id integer primary key, currency CURRENCY, decimal DECIMAL(10,2), "
+        "single SINGLE, dbl DOUBLE, blob BLOB);"
+        "create table escrito (id integer);"
+        "create trigger cifra_escrita after update on cifra begin "
+        "insert into escrito values (new.id); end;"
+        "insert into cifra (id) values (1);",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(made, SQLITE_OK);
+    struct Case {
+        const char* column;
+        const char* storedBefore;
+        Value set;
+        bool written;
+        const char* storedAfter;  // typeof and text
+    } cases[] = {
+        {"currency", "0", Value(0.0), false, "integer 0"},
+        {"currency", "32", Value(32), false, "integer 32"},
+        {"currency", "-5", Value(-5.0), false, "integer -5"},
+        {"currency", "32", Value(32.5), true, "real 32.5"},
+        {"currency", "32.5", Value(32.5), false, "real 32.5"},
+        {"currency", "32.5", Value(32), true, "integer 32"},
+        {"currency", "null", Value(0.0), true, "integer 0"},
+        {"decimal", "7", Value(7.0), false, "integer 7"},
+        {"single", "2", Value(2), false, "integer 2"},
+        {"dbl", "3", Value(3), false, "real 3.0"},
+        {"blob", "3", Value(3.0), true, "real 3.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.storedBefore + " <- " + c.set.toString());
+        db_->execute(std::string("update cifra set ") + c.column + "=" + c.storedBefore);
+        db_->execute("delete from escrito");
+        auto rs = db_->openRecordset("select * from cifra");
+        rs->edit();
+        rs->set(c.column, c.set);
+        rs->update();
+        EXPECT_EQ(db_->openRecordset("select count(*) as n from escrito")->get("n").toLong(),
+                  c.written ? 1 : 0);
+        EXPECT_EQ(db_->openRecordset(std::string("select typeof(") + c.column + ") || ' ' || " +
+                                     c.column + " as raw from cifra")
+                      ->get("raw")
+                      .toString(),
+                  c.storedAfter);
     }
 }
 
