@@ -8,19 +8,6 @@
 #include "dbaccess/snapshot_recordset.h"
 
 namespace dbaccess {
-namespace {
-
-std::string quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
 Database::Database(std::string path, std::shared_ptr<Connection> connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
 
@@ -102,9 +89,11 @@ void Database::createTable(const TableDef& table) {
     for (const FieldDef& f : table.fields) {
         if (f.name.empty())
             throw DbError(kInvalidArgument, fmt::format("A field of '{}' has no name", table.name));
-        columns += (columns.empty() ? "" : ", ") + quoted(f.name) + " " + declaredType(f);
+        columns +=
+            (columns.empty() ? "" : ", ") + dialect::quoteName(f.name) + " " + declaredType(f);
     }
-    const std::string sql = fmt::format("create table {} ({})", quoted(table.name), columns);
+    const std::string sql =
+        fmt::format("create table {} ({})", dialect::quoteName(table.name), columns);
     connection_->beginWrite();
     Statement st = connection_->prepare(sql, sql, false);
     st.run();

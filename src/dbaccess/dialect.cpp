@@ -34,15 +34,6 @@ std::string quoteText(std::string_view s) {
     return out + "'";
 }
 
-std::string quoteName(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
-
 std::string literal(const Value& v) {
     switch (v.type()) {
         case ValueType::Null:
@@ -364,6 +355,15 @@ std::string inlined(const Translated& t) {
         out += c;
     }
     return out;
+}
+
+std::string quoteName(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
 }
 
 }  // namespace dbaccess::dialect

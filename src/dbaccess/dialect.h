@@ -71,6 +71,9 @@ Translated translateCriteria(std::string_view criteria);
 // Splits a script at the ";" between statements (not inside texts).
 std::vector<std::string> splitStatements(std::string_view sql);
 
+// A table or column name quoted for the engine, whatever letters or words it holds.
+std::string quoteName(std::string_view name);
+
 // The SQL with each parameter written inline as a literal; for messages and tests.
 std::string inlined(const Translated& t);
 

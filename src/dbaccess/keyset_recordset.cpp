@@ -9,15 +9,6 @@
 namespace dbaccess {
 namespace {
 
-std::string quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
-
 // Whether a read value of the kind can differ from the stored one (see fromStored).
 bool readsConverted(FieldType type) {
     return type == FieldType::Boolean || type == FieldType::Currency || type == FieldType::Single ||
@@ -37,11 +28,12 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
     indexFields(fields_, fmt::format("table '{}'", table_));
     for (const FieldDef& f : fields_)
         converted_.push_back(readsConverted(f.type));
-    selectRowSql_ = fmt::format("select * from {} where rowid=?", quoted(table_));
-    selectRangeSql_ = fmt::format(
-        "select rowid, * from {} where rowid between ? and ? order by rowid", quoted(table_));
-    deleteSql_ = fmt::format("delete from {} where rowid=?", quoted(table_));
-    std::string sql = fmt::format("select rowid from {}", quoted(table_));
+    selectRowSql_ = fmt::format("select * from {} where rowid=?", dialect::quoteName(table_));
+    selectRangeSql_ =
+        fmt::format("select rowid, * from {} where rowid between ? and ? order by rowid",
+                    dialect::quoteName(table_));
+    deleteSql_ = fmt::format("delete from {} where rowid=?", dialect::quoteName(table_));
+    std::string sql = fmt::format("select rowid from {}", dialect::quoteName(table_));
     if (!where_.sql.empty()) sql += " where " + where_.sql;
     sql += " order by " + orderBy_;
     Statement st = conn_->prepare(sql, query_);
@@ -345,13 +337,13 @@ Statement& KeysetRecordset::insertStatement() {
     std::string names, marks;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i]) continue;
-        names += (names.empty() ? "" : ", ") + quoted(fields_[i].name);
+        names += (names.empty() ? "" : ", ") + dialect::quoteName(fields_[i].name);
         marks += marks.empty() ? "?" : ", ?";
     }
     const std::string sql =
-        names.empty()
-            ? fmt::format("insert into {} default values", quoted(table_))
-            : fmt::format("insert into {} ({}) values ({})", quoted(table_), names, marks);
+        names.empty() ? fmt::format("insert into {} default values", dialect::quoteName(table_))
+                      : fmt::format("insert into {} ({}) values ({})", dialect::quoteName(table_),
+                                    names, marks);
     // Bounded: a caller that sets ever other fields must not make it grow without end.
     if (inserts_.size() >= 64) inserts_.clear();
     lastInsert_ = inserts_.emplace(changed_, keep(sql)).first->second;
@@ -407,12 +399,13 @@ void KeysetRecordset::writeEdit() {
     };
     std::string sets;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (writes(i)) sets += (sets.empty() ? "" : ", ") + quoted(fields_[i].name) + "=?";
+        if (writes(i))
+            sets += (sets.empty() ? "" : ", ") + dialect::quoteName(fields_[i].name) + "=?";
     }
     lastModified_ = cursor_.pos();
     if (sets.empty()) return;
-    Statement st =
-        conn_->prepare(fmt::format("update {} set {} where rowid=?", quoted(table_), sets), query_);
+    Statement st = conn_->prepare(
+        fmt::format("update {} set {} where rowid=?", dialect::quoteName(table_), sets), query_);
     int param = 1;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (writes(i)) st.bindRef(param++, pending_[i]);
@@ -479,7 +472,7 @@ long KeysetRecordset::slotOf(std::int64_t rowid) {
 
 long KeysetRecordset::find(std::string_view criteria, long after) {
     const dialect::Translated c = dialect::translateCriteria(criteria);
-    std::string sql = fmt::format("select rowid from {} where ", quoted(table_));
+    std::string sql = fmt::format("select rowid from {} where ", dialect::quoteName(table_));
     if (!where_.sql.empty()) sql += "(" + where_.sql + ") and ";
     sql += "(" + c.sql + ") order by " + orderBy_;
     const std::string query = fmt::format("{} -- FindFirst {}", query_, criteria);

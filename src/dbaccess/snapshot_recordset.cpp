@@ -5,19 +5,6 @@
 #include "dbaccess/field_value.h"
 
 namespace dbaccess {
-namespace {
-
-std::string quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
 SnapshotRecordset::SnapshotRecordset(std::shared_ptr<Connection> conn, std::string query,
                                      const dialect::Translated& sql)
     : RecordsetBase(std::move(conn), std::move(query)) {
@@ -107,7 +94,7 @@ long SnapshotRecordset::find(std::string_view criteria, long after) {
     // The held row becomes a one-row table named like the recordset's fields.
     std::string columns;
     for (const FieldDef& f : fields_)
-        columns += (columns.empty() ? "? as " : ", ? as ") + quoted(f.name);
+        columns += (columns.empty() ? "? as " : ", ? as ") + dialect::quoteName(f.name);
     const std::string sql = fmt::format("select 1 from (select {}) where {}", columns, c.sql);
     Statement st = conn_->prepare(sql, fmt::format("{} -- FindFirst {}", query_, criteria));
     for (long slot = after + 1; slot < static_cast<long>(rows_.size()); ++slot) {
