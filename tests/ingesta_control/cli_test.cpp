@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "instalacion.h"
 
 namespace ingesta::test {
 namespace {

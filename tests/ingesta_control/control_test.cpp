@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dbaccess/database.h"
-#include "fixture.h"
+#include "instalacion.h"
 #include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/dispatch.h"
 #include "ingesta/control/string_table.h"

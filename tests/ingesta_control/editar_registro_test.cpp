@@ -8,7 +8,7 @@
 
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
-#include "fixture.h"
+#include "instalacion.h"
 #include "ingesta/importararticulos/editar_registro.h"
 
 namespace ingesta::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "instalacion.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ui/qt/qt_host.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "instalacion.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/importararticulos/escribir_log.h"
 

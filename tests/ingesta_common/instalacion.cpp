@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "instalacion.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,6 +6,7 @@
 
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
+#include "ingesta/importararticulos/registro_articulo.h"
 #include "support/codepage.h"
 
 namespace ingesta::test {
@@ -13,13 +14,14 @@ namespace ingesta::test {
 namespace fs = std::filesystem;
 
 void Instalacion::SetUp() {
-    std::string plantilla = (fs::temp_directory_path() / "ingesta-test-XXXXXX").string();
+    std::string plantilla = (fs::temp_directory_path() / "ingesta-XXXXXX").string();
     ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
     raiz = plantilla;
     control = raiz / "control";
     ntq = raiz / "ntq";
     etc = ntq / "etc";
     files = raiz / "files";
+    base = raiz / "gestion.db";
     fs::create_directories(control);
     fs::create_directories(etc);
     fs::create_directories(files);
@@ -27,10 +29,12 @@ void Instalacion::SetUp() {
     DescargarVarPublics();
     restablecerImportadores();
     OlvidarNoDisponible();
+    LimpiarRegistro();
+    estadoArticulos() = EstadoArticulos{};
     VarPublics& vp = varPublics();
     vp.PathNTQ = ntq.string();
     vp.PathFile = files.string();
-    vp.PathBase = (raiz / "gestion.db").string();
+    vp.PathBase = base.string();
 }
 
 void Instalacion::TearDown() {
@@ -53,17 +57,33 @@ std::string Instalacion::leer(const fs::path& path) {
     return s.str();
 }
 
-std::vector<std::string> Instalacion::lineasDelLog() const {
-    std::vector<std::string> lineas;
-    std::istringstream in(
-        support::CodePage::installation().decodeLenient(leer(ntq / "logtessel.txt")));
+namespace {
+
+std::vector<std::string> partirLineas(const std::string& texto) {
+    std::vector<std::string> out;
+    std::istringstream in(texto);
     std::string linea;
     while (std::getline(in, linea)) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        const auto flecha = linea.find("-->");
-        lineas.push_back(flecha == std::string::npos ? linea : linea.substr(flecha + 3));
+        out.push_back(linea);
     }
-    return lineas;
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Instalacion::lineas(const fs::path& path) {
+    return partirLineas(leer(path));
+}
+
+std::vector<std::string> Instalacion::lineasDelLog() const {
+    std::vector<std::string> out;
+    const std::string texto = leer(ntq / "logtessel.txt");
+    for (const auto& l : partirLineas(support::CodePage::installation().decodeLenient(texto))) {
+        const auto flecha = l.find("-->");
+        out.push_back(flecha == std::string::npos ? l : l.substr(flecha + 3));
+    }
+    return out;
 }
 
 bool Instalacion::logContiene(const std::string& texto) const {
