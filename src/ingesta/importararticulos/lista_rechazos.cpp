@@ -9,6 +9,7 @@
 #include "dbaccess/recordset.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
+#include "ingesta/importararticulos/fichero_resultado.h"
 #include "ingesta/importararticulos/procesar_pasos.h"
 #include "support/dates.h"
 #include "support/numbers.h"
@@ -58,19 +59,6 @@ void FilaLog(Proceso& p) {
     log.update();
 }
 
-const char* ComentarioRechazo(std::int16_t resultado) {
-    switch (resultado) {
-        case kResultadoSinCodigo:
-            return "Falta código de Artículo";
-        case kResultadoSinMostrador:
-            return "Falta número de Mostrador";
-        case kResultadoDatosIncorrectos:
-            return "Datos Incorrectos";
-        default:
-            return nullptr;
-    }
-}
-
 void FilaRechazo(Proceso& p, std::int16_t resultado) {
     const RegistroArticulo& r = p.r;
     dbaccess::Recordset& rechazos = TablaDeTraza(p.db, "rechazos");
@@ -85,8 +73,9 @@ void FilaRechazo(Proceso& p, std::int16_t resultado) {
     rechazos.set("Caducidad", r.CAD.valor);
     rechazos.set("tara", r.TAR.valor);
     rechazos.set("des_plu1", r.TXT[0].valor);
-    if (const char* comentario = ComentarioRechazo(resultado))
-        rechazos.set("comentario", comentario);
+    // A rejection carries the reason of the result file; a zero price (50) has none.
+    const std::string_view comentario = MotivoResultado(resultado);
+    if (!comentario.empty()) rechazos.set("comentario", std::string(comentario));
     rechazos.update();
 }
 
