@@ -84,6 +84,14 @@ bool isIsoLike(std::string_view s) {
     return s.size() >= 10 && s[4] == '-' && s[7] == '-';
 }
 
+// `i` as a `Narrow`, or the overflow error the old engine raised for it.
+template <typename Narrow>
+Narrow narrowed(std::int64_t i) {
+    if (i < std::numeric_limits<Narrow>::min() || i > std::numeric_limits<Narrow>::max())
+        overflow(static_cast<double>(i));
+    return static_cast<Narrow>(i);
+}
+
 }  // namespace
 
 std::string toIsoText(const DateTime& d) {
@@ -158,19 +166,11 @@ std::int64_t Value::toInt64() const {
 }
 
 long Value::toLong() const {
-    const std::int64_t i = toInt64();
-    if (i < std::numeric_limits<std::int32_t>::min() ||
-        i > std::numeric_limits<std::int32_t>::max())
-        overflow(static_cast<double>(i));
-    return static_cast<long>(i);
+    return narrowed<std::int32_t>(toInt64());
 }
 
 int Value::toInt() const {
-    const std::int64_t i = toInt64();
-    if (i < std::numeric_limits<std::int16_t>::min() ||
-        i > std::numeric_limits<std::int16_t>::max())
-        overflow(static_cast<double>(i));
-    return static_cast<int>(i);
+    return narrowed<std::int16_t>(toInt64());
 }
 
 double Value::toDouble() const {
