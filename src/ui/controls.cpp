@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/runtime_error.h"
@@ -290,13 +291,15 @@ void ComboBox::restoreOwnDesign() {
 ListView::ListView(Parent p, std::string name)
     : Control(p, Kind::ListView, std::move(name), {0, 0, 300, 150}) {}
 
-void ListView::addColumn(std::string header) {
+void ListView::addColumn(std::string header, int width) {
     columns_.push_back(std::move(header));
+    widths_.push_back(std::max(0, width));
     changed(Prop::Columns);
 }
 void ListView::clearColumns() {
     if (columns_.empty()) return;
     columns_.clear();
+    widths_.clear();
     changed(Prop::Columns);
 }
 std::string ListView::cell(int i, int j) const {
@@ -343,12 +346,14 @@ void ListView::ensureVisible(int i) {
 }
 void ListView::saveOwnDesign() {
     designColumns_ = columns_;
+    designWidths_ = widths_;
     designRows_ = rows_;
     designListIndex_ = listIndex_;
     designTopIndex_ = topIndex_;
 }
 void ListView::restoreOwnDesign() {
     columns_ = designColumns_;
+    widths_ = designWidths_;
     rows_ = designRows_;
     listIndex_ = designListIndex_;
     topIndex_ = designTopIndex_;

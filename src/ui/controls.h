@@ -216,7 +216,10 @@ class ListView : public Control {
   public:
     ListView(Parent p, std::string name);
     const std::vector<std::string>& columns() const { return columns_; }
-    void addColumn(std::string header);
+    // Adds a column at the right; `width` in pixels, 0 to let the host size it.
+    void addColumn(std::string header, int width = 0);
+    // The width of each column, in the order of columns(); 0 where the host chooses.
+    const std::vector<int>& columnWidths() const { return widths_; }
     void clearColumns();
     int rowCount() const { return static_cast<int>(rows_.size()); }
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
@@ -242,6 +245,7 @@ class ListView : public Control {
     void saveOwnDesign() override;
     void restoreOwnDesign() override;
     std::vector<std::string> columns_, designColumns_;
+    std::vector<int> widths_, designWidths_;
     std::vector<std::vector<std::string>> rows_, designRows_;
     int listIndex_ = -1, designListIndex_ = -1;
     int topIndex_ = 0, designTopIndex_ = 0;

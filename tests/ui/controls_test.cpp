@@ -201,6 +201,13 @@ TEST(Controls, ListViewRowsSelectionAndScrolling) {
     Sheet s;
     int clicks = 0;
     s.lv.onClick = [&] { ++clicks; };
+    for (auto h : {"Campo", "Descripción", "Inicio"})
+        s.lv.addColumn(h, 90);
+    s.lv.addColumn("Fin");
+    s.lv.addColumn("Negativa", -5);
+    EXPECT_EQ(s.lv.columnWidths(), (std::vector<int>{90, 90, 90, 0, 0}));
+    s.lv.clearColumns();
+    EXPECT_TRUE(s.lv.columnWidths().empty());
     for (auto h : {"Campo", "Descripción", "Inicio", "Fin"})
         s.lv.addColumn(h);
     s.lv.addRow({"COD", "Código", "1", "6"});

@@ -145,7 +145,7 @@ TEST(QtHost, PropertyChangesReachTheWidgets) {
     f.cmb.setListIndex(1);
     f.lst.addItem("rejected 1");
     f.lst.addItem("rejected 2");
-    f.lv.addColumn("Campo");
+    f.lv.addColumn("Campo", 140);
     f.lv.addColumn("Fin");
     f.lv.addRow({"COD", "6"});
     f.bar.setRange(0, 10);
@@ -161,6 +161,7 @@ TEST(QtHost, PropertyChangesReachTheWidgets) {
     EXPECT_EQ(widget<QListWidget>(f.lst)->count(), 2);
     EXPECT_EQ(widget<QTreeWidget>(f.lv)->topLevelItem(0)->text(1), "6");
     EXPECT_EQ(widget<QTreeWidget>(f.lv)->headerItem()->text(0), "Campo");
+    EXPECT_EQ(widget<QTreeWidget>(f.lv)->columnWidth(0), 140);
     auto* bar = widget<QProgressBar>(f.bar);
     EXPECT_EQ(bar->value() - bar->minimum(), (bar->maximum() - bar->minimum()) / 2);
     EXPECT_EQ(widget<QCheckBox>(f.chk)->checkState(), Qt::PartiallyChecked);
@@ -185,6 +186,16 @@ TEST(QtHost, UserEditsReachTheControls) {
     widget<QListWidget>(f.lst)->setCurrentRow(1);  // as a user's click does
     EXPECT_EQ(f.lst.listIndex(), 1);
     EXPECT_EQ(f.listClicks, 1);
+
+    int rowClicks = 0;
+    f.lv.onClick = [&] { ++rowClicks; };
+    f.lv.addColumn("Campo");
+    for (auto code : {"COD", "PRC", "TXT(3)"})
+        f.lv.addRow({code});
+    auto* tree = widget<QTreeWidget>(f.lv);
+    tree->setCurrentItem(tree->topLevelItem(2));  // as the arrow keys do
+    EXPECT_EQ(f.lv.listIndex(), 2);
+    EXPECT_EQ(rowClicks, 0) << "moving with the keys is no click";
 }
 
 TEST(QtHost, ADisabledFormDisablesItsWindowAndGivesBackEachWidgetsOwnState) {

@@ -363,6 +363,12 @@ void QtHost::Impl::bind(View& v, Control& c) {
             tw->setRootIsDecorated(false);
             tw->setUniformRowHeights(true);
             auto& lv = static_cast<ListView&>(c);
+            // Moving with the keys selects a row too; only a click raises the event.
+            QObject::connect(tw, &QTreeWidget::currentItemChanged, tw,
+                             [tw, &lv](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                                 int row = item ? tw->indexOfTopLevelItem(item) : -1;
+                                 guarded([&] { lv.setListIndex(row); });
+                             });
             QObject::connect(tw, &QTreeWidget::itemClicked, tw,
                              [tw, &lv](QTreeWidgetItem* item, int) {
                                  int row = tw->indexOfTopLevelItem(item);
@@ -494,6 +500,10 @@ void QtHost::Impl::apply(Control& c, Prop what, QWidget* w) {
                     headers << qs(h);
                 tw->setColumnCount(std::max<int>(1, headers.size()));
                 tw->setHeaderLabels(headers);
+                const auto& widths = lv.columnWidths();
+                for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+                    if (widths[static_cast<size_t>(i)] > 0)
+                        tw->setColumnWidth(i, widths[static_cast<size_t>(i)]);
             }
             if (is(Prop::Items)) {
                 tw->clear();
