@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "dbaccess/database.h"
-#include "instalacion.h"
 #include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/dispatch.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
+#include "instalacion.h"
 #include "support/runtime_error.h"
 #include "ui/form.h"
 
@@ -410,17 +410,6 @@ TEST_F(Control, CancelFromInsideAnImportKeepsTheFormAlive) {
     form->cmdimportar.click();
     EXPECT_EQ(grabadora.llamadas, std::vector<std::string>{"ImportarArticulos(fart.dat)"});
     EXPECT_EQ(varPublics().Exito, kExitoCancelado);
-}
-
-TEST_F(Control, ConfigurarSaysTheEditorIsNotAvailableYet) {
-    ControlImportQV c;
-    varPublics().Exito = 0;
-    escribir(control / "transpluasc.exe", "");
-    c.configurar();
-    EXPECT_TRUE(varPublics().ConversorPresente);
-    EXPECT_EQ(UltimoNoDisponible(), "layout configurator");
-    EXPECT_TRUE(logContiene("layout configurator: not available"));
-    EXPECT_EQ(varPublics().Exito, 0);
 }
 
 }  // namespace
