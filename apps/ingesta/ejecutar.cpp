@@ -149,25 +149,28 @@ int formulario(const Opciones& o, int& argc, char** argv) {
     return estado;
 }
 
+// The layout editor in a window, on the layouts of --ntq; returns when the window is closed.
 int configurar(const Opciones& o, int& argc, char** argv) {
     std::string motivo;
     if (!InstalarVentanas(argc, argv, motivo)) {
         error("configure: " + motivo);
         return kSalidaNoDisponible;
     }
-    int salida = 0;
+    // Without a working folder the editor would read and write /etc.
+    std::error_code ec;
+    if (o.ntq.empty() || !fs::is_directory(o.ntq, ec)) {
+        error(o.ntq.empty() ? "--ntq is required: the working folder (etc/ with the layouts)"
+                            : "--ntq: no such folder: " + o.ntq);
+        QuitarVentanas();
+        return kSalidaUso;
+    }
     {
         ControlImportQV control;
         aplicarAjustes(control, o);
-        OlvidarNoDisponible();
         control.configurar();
-        if (!UltimoNoDisponible().empty()) {
-            error(UltimoNoDisponible() + " is not available yet in this build");
-            salida = kSalidaNoDisponible;
-        }
     }
     QuitarVentanas();
-    return salida;
+    return 0;
 }
 
 int ejecutarComando(const Opciones& o, int& argc, char** argv);
