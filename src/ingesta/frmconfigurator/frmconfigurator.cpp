@@ -1,5 +1,8 @@
 #include "ingesta/frmconfigurator/frmconfigurator.h"
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "ingesta/control/configurador.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
@@ -26,7 +29,7 @@ frmconfigurator::frmconfigurator() : Form("frmconfigurator", "Ficheros de Config
 
 void frmconfigurator::colocarControles() {
     move(120, 80, 680, 470);
-    Label1.move(12, 15, 150, 20);
+    Label1.move(12, 16, 150, 20);
     txtfichero.move(165, 11, 330, 25);
     cmdeditar.move(505, 9, 163, 29);
     Label6.move(12, 46, 600, 20);
