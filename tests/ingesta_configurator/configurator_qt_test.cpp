@@ -1,8 +1,15 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -19,7 +26,20 @@
 namespace ingesta::test {
 namespace {
 
-using EditorQt = Instalacion;
+class EditorQt : public Instalacion {
+  protected:
+    ui::qt::QtHost& instalarQt() {
+        static int argc = 1;
+        static char nombre[] = "ingesta_configurator_qt_test";
+        static char* argv[] = {nombre, nullptr};
+        return ui::qt::install(argc, argv);
+    }
+    void TearDown() override {
+        DescargarVarPublics();
+        ui::qt::uninstall();
+        Instalacion::TearDown();
+    }
+};
 
 // A layout with every code of the catalogue, so that the list holds the longest descriptions.
 std::string formatoCompleto() {
@@ -61,10 +81,7 @@ void comprobarColumnas(QTreeWidget* tree) {
 // window grabs to a PNG of its size.
 TEST_F(EditorQt, RendersEveryControlUncutAndGrabsToPng) {
     escribir(etc / "fart.dat.fia", formatoCompleto());
-    static int argc = 1;
-    static char nombre[] = "ingesta_configurator_qt_test";
-    static char* argv[] = {nombre, nullptr};
-    ui::qt::QtHost& host = ui::qt::install(argc, argv);
+    ui::qt::QtHost& host = instalarQt();
     for (std::int16_t idioma : {0, 1000, 2000}) {
         SCOPED_TRACE(idioma);
         varPublics().Idioma = idioma;
@@ -96,8 +113,79 @@ TEST_F(EditorQt, RendersEveryControlUncutAndGrabsToPng) {
         }
         form->unload();
     }
-    DescargarVarPublics();
-    ui::qt::uninstall();
+}
+
+void teclear(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &tecla);
+    }
+}
+
+// Answers the dialogs the form opens (input boxes with the queued texts, message boxes with
+// OK) as they come up, and keeps what each of them said.
+struct Respondedor {
+    std::vector<QString> respuestas;
+    std::vector<QString> vistos;
+    QTimer timer;
+    Respondedor() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                vistos.push_back(input->labelText());
+                input->setTextValue(respuestas.empty() ? QString() : respuestas.front());
+                if (!respuestas.empty()) respuestas.erase(respuestas.begin());
+                input->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                vistos.push_back(box->text());
+                box->accept();
+            }
+        });
+        timer.start(5);
+    }
+};
+
+// A user at the window: types the name, edits, chooses TXT, types the columns, answers the
+// index dialog, meets a refusal in a message box, and accepts; the layout is on disk.
+TEST_F(EditorQt, AUserAddsAFieldThroughTheWindowAndItsDialogs) {
+    ui::qt::QtHost& host = instalarQt();
+    varPublics().Idioma = 0;
+    auto form = std::make_shared<frmconfigurator>();
+    form->show();
+    auto widget = [&](ui::Control& c) { return host.widgetOf(c); };
+    teclear(widget(form->txtfichero), "fart.dat");
+    qobject_cast<QPushButton*>(widget(form->cmdeditar))->click();
+    auto* tipo = qobject_cast<QComboBox*>(widget(form->cmbtipo));
+    ASSERT_TRUE(tipo->isEnabled());
+    const int txt = tipo->findText("TXT");
+    tipo->setCurrentIndex(txt);
+    emit tipo->activated(txt);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(widget(form->txtdescripcion))->text(), "Texto");
+    teclear(widget(form->txtinicio), "7");
+    teclear(widget(form->txtfin), "46");
+    Respondedor dialogos;
+    dialogos.respuestas = {"3", "41"};
+    qobject_cast<QPushButton*>(widget(form->cmdnuevo))->click();
+    auto* lista = qobject_cast<QTreeWidget*>(widget(form->Lista));
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    EXPECT_EQ(lista->topLevelItem(0)->text(0), "TXT(3)");
+
+    teclear(widget(form->txtinicio), "0");  // 70-46: the end before the start
+    qobject_cast<QPushButton*>(widget(form->cmdnuevo))->click();
+    form->txtinicio.setText("50");
+    form->txtfin.setText("60");
+    qobject_cast<QPushButton*>(widget(form->cmdnuevo))->click();
+    EXPECT_EQ(dialogos.vistos,
+              (std::vector<QString>{"¿Qué línea de descriptivo (0-40) ?",
+                                    "El punto de inicio no puede ser mayor que el final",
+                                    "¿Qué línea de descriptivo (0-40) ?", "Valor no válido"}));
+    EXPECT_EQ(lista->topLevelItemCount(), 1);
+
+    qobject_cast<QPushButton*>(widget(form->cmdaceptar))->click();
+    EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(host.windowOf(*form), nullptr);
+    EXPECT_EQ(lineas(etc / "fart.dat.fia"),
+              (std::vector<std::string>{"0", "\"TXT\",\"Texto\",7,46,3"}));
 }
 
 }  // namespace
