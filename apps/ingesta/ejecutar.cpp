@@ -1,18 +1,26 @@
 #include "ejecutar.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "comprobar.h"
+#include "dbaccess/database.h"
 #include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/errores.h"
+#include "ingesta/control/rutas.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
+#include "ingesta/importararticulos/fichero_resultado.h"
 #include "progreso.h"
+#include "prueba_en_seco.h"
+#include "resumen.h"
 #include "schema/schema.h"
 #include "support/sleep.h"
 #include "ui/host.h"
@@ -79,9 +87,10 @@ int estadoReal() {
     return varPublics().Exito;
 }
 
-int importacion(const Opciones& o, const std::string& titulo, int& argc, char** argv,
-                const std::function<void(ControlImportQV&)>& ejecutar) {
-    if (!rutasValidas(o)) return kSalidaUso;
+using Importar = std::function<void(ControlImportQV&)>;
+
+int importar(const Opciones& o, const std::string& titulo, int& argc, char** argv,
+             const Importar& ejecutar) {
     HostConProgreso host(titulo);
     ui::Host* anterior = nullptr;
     if (o.mostrarFormulario) {
@@ -106,6 +115,62 @@ int importacion(const Opciones& o, const std::string& titulo, int& argc, char** 
         QuitarVentanas();
     } else {
         ui::setHost(anterior);
+    }
+    return estado;
+}
+
+// The articles of the database `base`, or nothing when they cannot be counted.
+std::optional<long> contarArticulos(const std::string& base) {
+    try {
+        auto db = dbaccess::Database::open(base);
+        auto rs = db->openRecordset("select count(*) as n from articulo");
+        return rs->get("n").toLong();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// What the import of `fichero` did, from its status and, when this run wrote one, its result
+// file in `control` (a result file older than the run belongs to an earlier import).
+Resumen resumir(int estado, const std::string& fichero, const fs::path& control,
+                const std::string& ntq, std::chrono::steady_clock::time_point inicio,
+                fs::file_time_type escritoDesde) {
+    Resumen r;
+    r.estado = estado;
+    r.fichero = fichero;
+    r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    r.log = Ruta(ntq, "logtessel.txt");
+    const fs::path resultado = control / NombreResultado(fichero);
+    std::error_code ec;
+    if (fs::last_write_time(resultado, ec) >= escritoDesde && !ec) {
+        LeerResultado(resultado, 3, r);
+    }
+    return r;
+}
+
+int importacion(const Opciones& o, const std::string& titulo, int& argc, char** argv,
+                const Importar& ejecutar) {
+    if (!rutasValidas(o)) return kSalidaUso;
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto escritoDesde = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+    if (o.enSeco) {
+        const PruebaEnSeco prueba(o, titulo);
+        const auto antes = contarArticulos(prueba.opciones().base);
+        const int estado = importar(prueba.opciones(), titulo, argc, argv, ejecutar);
+        Resumen r = resumir(estado, titulo, prueba.carpetaControl(), prueba.opciones().ntq, inicio,
+                            escritoDesde);
+        const auto despues = contarArticulos(prueba.opciones().base);
+        if (antes && despues && r.porCodigo.count(1) > 0) r.nuevos = *despues - *antes;
+        if (o.resumenJson) {
+            ImprimirJson(r, true);
+        } else {
+            ImprimirEnSeco(r, prueba.conversoresOmitidos());
+        }
+        return estado;
+    }
+    const int estado = importar(o, titulo, argc, argv, ejecutar);
+    if (o.resumenJson) {
+        ImprimirJson(resumir(estado, titulo, CarpetaControl(), o.ntq, inicio, escritoDesde), false);
     }
     return estado;
 }
@@ -199,6 +264,7 @@ int ejecutarComando(const Opciones& o, int& argc, char** argv) {
         return 0;
     }
     if (o.comando == "initdb") return initdb(o);
+    if (o.comando == "check") return Comprobar(o);
     if (o.comando == "import") {
         return importacion(o, o.argumento, argc, argv,
                            [&o](ControlImportQV& c) { c.Importar_Background(o.argumento); });

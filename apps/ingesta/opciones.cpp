@@ -31,6 +31,17 @@ void opcionesDeAjustes(CLI::App& app, Opciones& o) {
     app.add_option("--supermercado", o.supermercado, "accepted and discarded (Supermercado)");
 }
 
+void opcionesDeInforme(CLI::App& app, Opciones& o) {
+    app.option_defaults()->group("Reports of an import");
+    app.add_flag("--dry-run", o.enSeco,
+                 "import into copies of the database and folders, print what would happen, "
+                 "change nothing (outside converters are not run)");
+    app.add_option_function<std::string>(
+           "--summary", [&o](const std::string&) { o.resumenJson = true; },
+           "json: print one JSON object with the status and counts at the end")
+        ->check(CLI::IsMember({"json"}));
+}
+
 void comandos(CLI::App& app, Opciones& o) {
     app.require_subcommand(1);
     auto* initdb = app.add_subcommand("initdb", "create an empty management database DB");
@@ -41,6 +52,12 @@ void comandos(CLI::App& app, Opciones& o) {
     app.add_subcommand("fichas", "import fichas.dat (cattle traceability records)");
     app.add_subcommand("form", "open the import form in a window");
     app.add_subcommand("configure", "open the layout editor in a window");
+    auto* check = app.add_subcommand(
+        "check", "check LAYOUT (a .fia file) and show how DATA's first lines are cut");
+    check->add_option("LAYOUT", o.argumento, "layout file to check")->required();
+    check->add_option("DATA", o.datos, "data file for the longest-line check and the preview");
+    check->add_option("--lines", o.lineas, "lines of DATA shown in the preview (default 5)")
+        ->group("Options");
     app.add_subcommand("version", "print the control's version");
     for (auto* sub : app.get_subcommands([](CLI::App*) { return true; })) {
         sub->fallthrough();
@@ -57,6 +74,7 @@ Analisis AnalizarLineaDeComandos(int argc, char** argv) {
         "The exit status of an import is its import status (0 finished normally)."};
     app.name("ingesta");
     opcionesDeAjustes(app, o);
+    opcionesDeInforme(app, o);
     comandos(app, o);
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,8 +9,13 @@ namespace ingesta::cli {
 
 // What the command line asks for: one command and the control's settings.
 struct Opciones {
-    std::string comando;    // initdb, import, tramos, fichas, form, configure, version
-    std::string argumento;  // the database of initdb, the file of import
+    std::string comando;     // initdb, import, tramos, fichas, form, configure, check, version
+    std::string argumento;   // the database of initdb, the file of import, the layout of check
+    std::string datos;       // check: the data file of the ruler preview
+    std::size_t lineas = 5;  // check: lines shown in the preview
+
+    bool enSeco = false;       // --dry-run: the import runs on copies and changes nothing
+    bool resumenJson = false;  // --summary json: one JSON object on standard output
 
     std::string ntq, files, base;
     std::optional<std::int16_t> idioma;

@@ -31,6 +31,10 @@ bool esAscii(std::string_view s) {
 
 }  // namespace
 
+std::string_view TextoDelCampo(const CampoFormato& campo, std::string_view linea) {
+    return cortar(campo, linea, esAscii(linea));
+}
+
 ReglaSalto LeerReglaSalto() {
     return ReglaSalto{ExisteEnCarpetaControl("tiendamt.txt"),
                       ExisteEnCarpetaControl("ahorramas.cfg")};

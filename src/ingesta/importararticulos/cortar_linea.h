@@ -24,6 +24,11 @@ struct ResultadoCorte {
     const CampoFormato* campo;
 };
 
+// The text of `campo` in `linea`: the columns `inicio` to `fin` (both counted from 1, in
+// characters), shorter when the line ends first, empty when it starts past the end; a start
+// below 1 is read as 1 and an end before the start cuts nothing.
+std::string_view TextoDelCampo(const CampoFormato& campo, std::string_view linea);
+
 // Cuts `linea` by `formato` and stores every field through TrataDato, in layout order:
 // the text from column `inicio` to `fin` (both counted from 1, in characters), shorter when
 // the line ends first, empty when it starts past the end. A field whose start is at or past

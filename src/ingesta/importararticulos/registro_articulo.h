@@ -107,6 +107,11 @@ inline constexpr std::int16_t kDatoErroneo = -1;
 // "(TrataDato)Err:" and the description. Values stored before the failure stay.
 std::int16_t TrataDato(std::string_view codigo, std::string_view valor, std::int16_t indice);
 
+// TrataDato without the log: stores `valor` and returns true, false for a code outside the
+// catalogue; a text that does not convert or an index out of range throws
+// support::RuntimeError with its number and description (values stored before stay).
+bool GuardarDato(std::string_view codigo, std::string_view valor, std::int16_t indice);
+
 // Result codes of one article record (written into the result file).
 inline constexpr std::int16_t kResultadoCambiado = 1;
 inline constexpr std::int16_t kResultadoSinCambios = 4;

@@ -140,10 +140,13 @@ bool guardarDato(RegistroArticulo& r, std::string_view codigo, std::string_view 
 
 }  // namespace
 
+bool GuardarDato(std::string_view codigo, std::string_view valor, std::int16_t indice) {
+    return guardarDato(registroArticulo(), codigo, valor, indice);
+}
+
 std::int16_t TrataDato(std::string_view codigo, std::string_view valor, std::int16_t indice) {
     try {
-        return guardarDato(registroArticulo(), codigo, valor, indice) ? kDatoGuardado
-                                                                      : kCodigoDesconocido;
+        return GuardarDato(codigo, valor, indice) ? kDatoGuardado : kCodigoDesconocido;
     } catch (const support::RuntimeError& e) {
         // The field and its text follow the description, so that the stopped import can be
         // traced to the column of the layout at fault.
