@@ -303,7 +303,7 @@ TEST_F(Despacho, FormLoadCaptionsFollowTheLanguage) {
 
 TEST_F(Despacho, PlaceholdersSayTheImporterIsNotAvailable) {
     restablecerImportadores();
-    for (const char* nombre : {"tramos.dat", "VENPOS.DAT"}) {
+    for (const char* nombre : {"tramos.dat", "FICHAS.DAT"}) {
         OlvidarNoDisponible();
         auto form = importar(nombre);
         EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion) << nombre;
@@ -311,7 +311,7 @@ TEST_F(Despacho, PlaceholdersSayTheImporterIsNotAvailable) {
         EXPECT_TRUE(form->cmdimportar.enabled());
     }
     EXPECT_TRUE(logContiene("price-range import (tramos.dat): not available"));
-    EXPECT_TRUE(logContiene("vendor import (venpos.dat): not available"));
+    EXPECT_TRUE(logContiene("cattle records import (fichas.dat): not available"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
+#include "ingesta/frmimportar/controles_maestros.h"
 #include "ingesta/frmimportar/ficheros_tienda.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
@@ -110,15 +111,7 @@ void frmimportar::despacharPorNombre() {
 }
 
 void frmimportar::deshabilitarControles() {
-    cmdimportar.setEnabled(false);
-    for (int i = 0; i < 8; ++i)
-        Command1[i].setEnabled(false);
-    CmdFichas.setEnabled(false);
-    CmdClientes.setEnabled(false);
-    txtfichero.setEnabled(false);
-    CmdTaras.setEnabled(false);
-    CmdFamilias.setEnabled(false);
-    CmdVend.setEnabled(false);
+    DeshabilitarControles(*this);
 }
 
 // Only these come back after an import; the others wait for the next load of the form.
