@@ -37,8 +37,10 @@ prepare() {
   local n=$1 d=$work/$1
   mkdir -p "$d"/{control,ntq/etc,files}
   "$ingesta" initdb "$d/gestion.db"
+  [ "$n" -le 100000 ] || { echo "clientes.sh: at most 100000 lines (five-digit codes)" >&2; exit 1; }
   awk -v n="$n" -v dat="$d/files/clientes.dat" -v csv="$d/rows.csv" 'BEGIN {
-    for (i = 1; i <= n; i++) {
+    # Codes 00000 to 99999: five columns hold no more distinct clients.
+    for (i = 0; i < n; i++) {
       nombre = sprintf("Cliente %06d", i); d3 = sprintf("Calle %d", i % 997)
       d1 = sprintf("Poblacion %d", i % 89); d4 = sprintf("%09d", i * 7); adc2 = sprintf("NIF%06d", i)
       dto = (i % 50) * 25
