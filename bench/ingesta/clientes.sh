@@ -9,6 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
 lines=${1:-100000}
+[ "$lines" -le 100000 ] || { echo "clientes.sh: at most 100000 lines (five-digit codes)" >&2; exit 1; }
 for p in sqlite3 /usr/bin/time awk; do
   command -v "$p" >/dev/null || { echo "clientes.sh: $p is needed (scripts/setup)" >&2; exit 1; }
 done
@@ -37,7 +38,6 @@ prepare() {
   local n=$1 d=$work/$1
   mkdir -p "$d"/{control,ntq/etc,files}
   "$ingesta" initdb "$d/gestion.db"
-  [ "$n" -le 100000 ] || { echo "clientes.sh: at most 100000 lines (five-digit codes)" >&2; exit 1; }
   awk -v n="$n" -v dat="$d/files/clientes.dat" -v csv="$d/rows.csv" 'BEGIN {
     # Codes 00000 to 99999: five columns hold no more distinct clients.
     for (i = 0; i < n; i++) {
