@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,16 @@ class Familias : public Maestros {
 
 TEST_F(Familias, LinesBecomeFamiliesOfTheirSections) {
     escribir(raiz / "carne.jpg", "jpg");
+    // The host may write the path in another letter case and with '\\' between its parts.
+    std::string carne = (raiz / "CARNE.JPG").string();
+    std::replace(carne.begin(), carne.end(), '/', '\\');
     sql("insert into fam_code (codi_ident, codi_Fam, secc_maqui, txt_fam, \"Index\", imagen) "
         "values (1, 4, 11, 'Verdura', 9, 'old.jpg'), (2, 5, 12, 'Carne', 2, 'old.jpg')");
     datos("fampos.dat", {
                             linea("01", 3, "Fruta", "NO IMAGE"),
                             linea("01", 4, "Verdura fresca", "  NO IMAGE  "),
                             "",
-                            linea("02", 5, "  Carne  ", (raiz / "CARNE.JPG").string()),
+                            linea("02", 5, "  Carne  ", carne),
                             linea("03", 6, "Pescado", (raiz / "no-hay.jpg").string()),
                             "      ",
                             linea("01", 3, "Fruta de temporada", ""),
@@ -51,7 +55,7 @@ TEST_F(Familias, LinesBecomeFamiliesOfTheirSections) {
     EXPECT_EQ(familias(), (Filas{
                               {"1", "3", "11", "Fruta de temporada", "0", ""},
                               {"1", "4", "11", "Verdura fresca", "9", "old.jpg"},
-                              {"2", "5", "12", "Carne", "2", (raiz / "CARNE.JPG").string()},
+                              {"2", "5", "12", "Carne", "2", carne},
                               {"3", "6", "0", "Pescado", "0", ""},
                           }));
     EXPECT_EQ(varPublics().Porcentaje, "Linea : 7");
