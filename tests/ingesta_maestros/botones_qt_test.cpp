@@ -39,6 +39,7 @@ TEST_F(BotonesQt, EachMasterDataButtonImportsItsFile) {
             boton->click();
             EXPECT_EQ(varPublics().Exito, kExitoTerminado) << b->name();
             EXPECT_TRUE(boton->isEnabled()) << b->name();
+            EXPECT_TRUE(host.widgetOf(form->txtfichero)->isEnabled()) << b->name();
         }
         form->unload();
     }

@@ -120,6 +120,7 @@ TEST_F(Familias, BadInputEndsWithItsStatusAndKeepsEarlierRows) {
         }
         EXPECT_TRUE(form->CmdFamilias.enabled());
         EXPECT_TRUE(form->cmdimportar.enabled());
+        EXPECT_TRUE(form->txtfichero.enabled());
         sql("update seccion set borrado=0 where codi_ident<3");
     }
     EXPECT_EQ(valor("select imagen from fam_code where codi_Fam=7"), "");

@@ -14,6 +14,7 @@ namespace ingesta {
 namespace {
 
 void habilitar(frmimportar& form, bool activo) {
+    form.txtfichero.setEnabled(activo);
     form.cmdimportar.setEnabled(activo);
     for (int i = 0; i < 8; ++i)
         form.Command1[i].setEnabled(activo);
@@ -28,7 +29,6 @@ void habilitar(frmimportar& form, bool activo) {
 
 void DeshabilitarControles(frmimportar& form) {
     habilitar(form, false);
-    form.txtfichero.setEnabled(false);
 }
 
 void HabilitarControles(frmimportar& form) {

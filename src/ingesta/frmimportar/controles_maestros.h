@@ -17,8 +17,9 @@ class frmimportar;
 // CmdFichas, CmdClientes, CmdTaras, CmdFamilias, CmdVend and txtfichero.
 void DeshabilitarControles(frmimportar& form);
 
-// Enables cmdimportar, the eight layout buttons, CmdFichas, CmdClientes, CmdTaras, CmdFamilias
-// and CmdVend. txtfichero stays as it is: the dispatcher gives it back after its import.
+// Enables what DeshabilitarControles disabled. txtfichero comes back too: after an import
+// started from a button no dispatcher is there to give it back, and the user could no longer
+// type a name.
 void HabilitarControles(frmimportar& form);
 
 // The start of an import: Exito 4, the controls disabled, LblAyuda the wait text (`espanol` when
