@@ -1,0 +1,42 @@
+#include "servers.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace pictor::test {
+
+namespace {
+
+void CreateStoreDatabase(tessel::fixtures::MariaDbServer& server) {
+    server.execute(
+        "create database mbd;"
+        "create table mbd.scales (counter int, number int, ip varchar(40), name varchar(30));"
+        "create user 'nvkMaster'@'%' identified by 'doziza';"
+        "grant all on mbd.* to 'nvkMaster'@'%';");
+}
+
+}  // namespace
+
+tessel::fixtures::MariaDbServer& StoreServer() {
+    static std::unique_ptr<tessel::fixtures::MariaDbServer> server;
+    if (!server) {
+        server = std::make_unique<tessel::fixtures::MariaDbServer>(
+            std::vector<std::string>{"127.0.0.1", "127.0.0.2"});
+        CreateStoreDatabase(*server);
+        ::setenv("PICTOR_DB_PORT", std::to_string(server->port()).c_str(), 1);
+    }
+    server->start();  // a test may have left it down
+    return *server;
+}
+
+void SetScales(const std::vector<ScaleRow>& rows) {
+    std::string sql = "delete from mbd.scales;";
+    for (const ScaleRow& row : rows) {
+        std::string ip = row.ip == "NULL" ? "NULL" : "'" + row.ip + "'";
+        sql += "insert into mbd.scales values (" + std::to_string(row.counter) + "," +
+               std::to_string(row.number) + "," + ip + ",'scale');";
+    }
+    StoreServer().execute(sql);
+}
+
+}  // namespace pictor::test
