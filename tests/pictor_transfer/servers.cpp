@@ -40,3 +40,29 @@ void SetScales(const std::vector<ScaleRow>& rows) {
 }
 
 }  // namespace pictor::test
+
+#include <algorithm>
+
+namespace pictor::test {
+
+tessel::fixtures::SshdServer& ScaleServer() {
+    static std::unique_ptr<tessel::fixtures::SshdServer> server;
+    if (!server) {
+        server = std::make_unique<tessel::fixtures::SshdServer>();
+        ::setenv("PICTOR_SSH_PORT", std::to_string(server->port()).c_str(), 1);
+    }
+    return *server;
+}
+
+std::vector<std::string> RemoteFiles(std::string_view remotePath) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ScaleServer().local(remotePath), ec)) {
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace pictor::test

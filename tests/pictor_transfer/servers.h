@@ -22,3 +22,16 @@ struct ScaleRow {
 void SetScales(const std::vector<ScaleRow>& rows);
 
 }  // namespace pictor::test
+
+#include "fixtures/sshd_server.h"
+
+namespace pictor::test {
+
+// The scales every test of this program shares: one sshd on 127.0.0.1 to 127.0.0.4, started on
+// first use; PICTOR_SSH_PORT points at it. Remote paths map into its chroot folder.
+tessel::fixtures::SshdServer& ScaleServer();
+
+// The names of the regular files in the remote folder `remotePath`, sorted.
+std::vector<std::string> RemoteFiles(std::string_view remotePath);
+
+}  // namespace pictor::test

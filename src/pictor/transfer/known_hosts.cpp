@@ -1,0 +1,33 @@
+#include "pictor/transfer/known_hosts.h"
+
+#include "pictor/transfer/sftp_session.h"
+
+namespace pictor {
+
+void AcceptHostKey(ssh_session ssh, std::string_view address,
+                   const std::filesystem::path& knownHosts) {
+    switch (ssh_session_is_known_server(ssh)) {
+        case SSH_KNOWN_HOSTS_OK:
+            return;
+        case SSH_KNOWN_HOSTS_NOT_FOUND:
+        case SSH_KNOWN_HOSTS_UNKNOWN:
+            // First contact: remember the key, as OpenSSH's accept-new does.
+            if (ssh_session_update_known_hosts(ssh) != SSH_OK) {
+                throw SessionError("cannot record the host key of " + std::string(address) +
+                                   " in " + knownHosts.string() + ": " + ssh_get_error(ssh));
+            }
+            return;
+        case SSH_KNOWN_HOSTS_CHANGED:
+        case SSH_KNOWN_HOSTS_OTHER:
+            throw HostKeyChanged("la clave de host de " + std::string(address) +
+                                 " no es la registrada; si la balanza se reinstaló, borre su "
+                                 "línea de " +
+                                 knownHosts.string());
+        case SSH_KNOWN_HOSTS_ERROR:
+        default:
+            throw SessionError("cannot check the host key of " + std::string(address) + ": " +
+                               ssh_get_error(ssh));
+    }
+}
+
+}  // namespace pictor
