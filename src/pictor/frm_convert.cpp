@@ -4,6 +4,7 @@
 
 #include "pictor/pause.h"
 #include "pictor/store_list.h"
+#include "pictor/transfer/scale_transfer.h"
 #include "support/runtime_error.h"
 #include "ui/host.h"
 
@@ -22,7 +23,8 @@ FrmConvert::FrmConvert(ProgramFolder folder, std::string argumentText,
       folder_(std::move(folder)),
       argumentText_(std::move(argumentText)),
       endProgram_(std::move(endProgram)),
-      frmWait_(endProgram_) {
+      frmWait_(endProgram_),
+      scaleTransfer_(std::make_unique<ScaleTransfer>(*this)) {
     ChkSolo.add(0, FrameToBAL, "Solo IP seleccionada");
     ChkBorrado.add(0, FrameToBAL, "Borrado previo de existentes.");
     ChkBorrado.add(1, FrameToFolder, "Borrado previo de existentes.");
@@ -36,6 +38,8 @@ FrmConvert::FrmConvert(ProgramFolder folder, std::string argumentText,
     Layout();
     WireHandlers();
 }
+
+FrmConvert::~FrmConvert() = default;
 
 void FrmConvert::Layout() {
     move(80, 60, 824, 530);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "pictor/convert_cfg.h"
@@ -22,17 +23,22 @@ inline constexpr ui::Color kShapeIdle = ui::kRed;
 // folder, and sends the results to the scales of a store or copies them into the management
 // application's picture folders. Started with an argument text it does one job without a user
 // (see command_line.h) when it is shown, and ends the program.
+class ScaleTransfer;
+
 class FrmConvert : public ui::Form {
   public:
     // `folder` is the program folder; `argumentText` the program's arguments as one text (empty
     // for a user's session). `endProgram` ends the program at once; it is called when the window
     // closes, by "Abandonar" and at the end of an unattended job.
     FrmConvert(ProgramFolder folder, std::string argumentText, std::function<void()> endProgram);
+    ~FrmConvert() override;
 
     const ProgramFolder& folder() const { return folder_; }
     frmWAIT& waitDialog() { return frmWait_; }
     int currentCategory() const { return currentCategory_; }
     const SizeTable& sizeTable() const { return sizeTable_; }
+    // The transfer to the scales and what it keeps between transfers.
+    ScaleTransfer& scaleTransfer() { return *scaleTransfer_; }
 
     // Lists category 1 to 6 into ListImg (and TxtPath): the pictures of its folder and its
     // sub-folders, in ordinal order of their full paths.
@@ -55,6 +61,10 @@ class FrmConvert : public ui::Form {
     // Disables the whole window, or enables it again: while disabled no control takes user input,
     // and each control keeps its own enabled state for when the window comes back.
     void SetWindowEnabled(bool on);
+
+    // The category the option buttons choose for a transfer: 1 to 4 for the first selected of
+    // OptPubli, OptArt, OptVend and OptFam, else 5 (Logos).
+    int SelectedCategory() const;
 
     // Picture categories.
     ui::Frame FrameTipo{*this, "FrameTipo", "Tipo Imágenes a convertir"};
@@ -116,7 +126,6 @@ class FrmConvert : public ui::Form {
     void RestoreSettings();
     void ReadSizes();
     void FillStoreList();
-    int SelectedCategory() const;
 
     ProgramFolder folder_;
     std::string argumentText_;
@@ -126,6 +135,7 @@ class FrmConvert : public ui::Form {
     SizeTable sizeTable_;
     int currentCategory_ = 0;
     bool stopFlag_ = false;
+    std::unique_ptr<ScaleTransfer> scaleTransfer_;
 };
 
 }  // namespace pictor

@@ -3,6 +3,7 @@
 #include "pictor/delete_files.h"
 #include "pictor/frm_convert.h"
 #include "pictor/pause.h"
+#include "pictor/transfer/scale_transfer.h"
 
 namespace pictor {
 
@@ -42,7 +43,13 @@ void FrmConvert::Form_Activate() {
         Command1_Click();
         Pause();
     }
-    if (auto source = SourceFolderToEmpty(commandLine)) DeleteFiles(folder_(*source));
+    if (auto source = SourceFolderToEmpty(commandLine)) {
+        // Until every scale has them, the source pictures are the only copies on their way.
+        if (!commandLine.convertsAndTransfers() || scaleTransfer_->LastTransferComplete())
+            DeleteFiles(folder_(*source));
+        else
+            scaleTransfer_->NoteKeptSources(*source);
+    }
     endProgram_();
 }
 

@@ -3,8 +3,8 @@
 #include "pictor/frm_convert.h"
 #include "pictor/local_copy.h"
 #include "pictor/pause.h"
-#include "pictor/scale_transfer.h"
 #include "pictor/store_list.h"
+#include "pictor/transfer/scale_transfer.h"
 #include "ui/host.h"
 
 namespace pictor {
@@ -30,7 +30,7 @@ class FrmConvert::CopyHost : public LocalCopyHost {
 };
 
 void FrmConvert::Command1_Click() {
-    TransferToStore(*this);
+    scaleTransfer_->Command1_Click();
 }
 
 void FrmConvert::CmdTiendas_Click() {
@@ -42,7 +42,7 @@ void FrmConvert::CmdTiendas_Click() {
         CmbT.setListIndex(j);
         CmbT.form().repaint();
         TxtIP.setText(AddressOfEntry(CmbT.text()));
-        TransferToStore(*this);
+        Command1_Click();
     }
     Timer1.setEnabled(false);
     DXGIF2.setVisible(false);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "pictor/free_image.h"
 #include "pictor/frm_convert.h"
@@ -12,7 +13,10 @@ using test::FileNames;
 using test::ReadBytes;
 using test::WriteBytes;
 
-class CommandLineTest : public test::PictorTest {};
+class CommandLineTest : public test::PictorTest {
+  protected:
+    CommandLineTest() { ::setenv("PICTOR_DB_PORT", "1", 1); }  // no store database answers
+};
 
 TEST_F(CommandLineTest, ArticlesSaveTheSettingsAndEmptyTheFolderWithoutConverting) {
     DrawPicture(at("items/a.jpg"), kFormatJpeg, 30, 30);
@@ -26,17 +30,18 @@ TEST_F(CommandLineTest, ArticlesSaveTheSettingsAndEmptyTheFolderWithoutConvertin
     EXPECT_EQ(endCalls_, 1);
 }
 
-TEST_F(CommandLineTest, FamiliesAreConvertedSentAndEmptied) {
+TEST_F(CommandLineTest, FamiliesAreConvertedAndKeptWhenTheStoreIsNotReached) {
     DrawPicture(at("families/Pan.jpg"), kFormatJpeg, 30, 30);
     DrawPicture(at("families/sub/Leche.png"), kFormatPng, 30, 30);
     test::WriteLines(at("convert.cfg"), {"127.0.0.3", " 0 ", " 0 ", " 0 "});
     FrmConvert& form = OpenWindow("/F");
     form.show();
     EXPECT_EQ(FileNames(at("resul")), (std::vector<std::string>{"leche.png", "pan.png"}));
-    EXPECT_EQ(form.ListT.items(), std::vector<std::string>{"transfer to scales not available"});
+    EXPECT_EQ(form.ListT.items(),
+              (std::vector<std::string>{"Estableciendo conexión.", "-->Sin conexión BBDD."}));
     EXPECT_EQ(form.TxtIP.text(), "127.0.0.3");  // the saved settings, untouched
-    EXPECT_TRUE(FileNames(at("families")).empty());
-    EXPECT_TRUE(std::filesystem::exists(at("families/sub/Leche.png")));  // only its own files
+    // The pictures reached no scale: the only copies are kept.
+    EXPECT_EQ(FileNames(at("families")), std::vector<std::string>{"Pan.jpg"});
     EXPECT_EQ(endCalls_, 1);
 }
 
@@ -47,7 +52,7 @@ TEST_F(CommandLineTest, UnknownLetterConvertsNothingAndEmptiesNothing) {
     form.show();
     EXPECT_EQ(FileNames(at("resul")), std::vector<std::string>{"old.png"});
     EXPECT_EQ(FileNames(at("publi")), std::vector<std::string>{"a.jpg"});
-    EXPECT_EQ(form.ListT.listCount(), 1);  // the transfer of the last results
+    EXPECT_EQ(form.ListT.listCount(), 2);  // the transfer of the last results
     EXPECT_EQ(endCalls_, 1);
 }
 

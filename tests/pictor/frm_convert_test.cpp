@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "pictor/frm_convert.h"
 #include "pictor_fixture.h"
@@ -109,18 +110,28 @@ TEST_F(FrmConvertTest, ClosingAndAbandonarEndTheProgram) {
     EXPECT_GE(endCalls_, 2);
 }
 
-TEST_F(FrmConvertTest, TransfersReachOnlyTheTransferEntryPoint) {
+TEST_F(FrmConvertTest, TransfersWithoutAStoreDatabaseSayNoConnection) {
+    ::setenv("PICTOR_DB_PORT", "1", 1);  // nothing listens there
     WriteLines(at("t01/ser.cfg"), {"127.0.0.11", "1"});
     WriteLines(at("t04/ser.cfg"), {"127.0.0.14", "1"});
     FrmConvert& form = OpenWindow();
     form.Command1.click();
-    EXPECT_EQ(form.ListT.items(), std::vector<std::string>{"transfer to scales not available"});
+    EXPECT_EQ(form.ListT.items(), (std::vector<std::string>{
+                                      "Estableciendo conexión.",
+                                      "T01 - 127.0.0.11-->Sin conexión BBDD.",
+                                  }));
 
     form.CmdTiendas.click();  // clears the list, then once per store
-    EXPECT_EQ(form.ListT.items(), std::vector<std::string>(2, "transfer to scales not available"));
+    EXPECT_EQ(form.ListT.items(), (std::vector<std::string>{
+                                      "Estableciendo conexión.",
+                                      "T01 - 127.0.0.11-->Sin conexión BBDD.",
+                                      "Estableciendo conexión.",
+                                      "T04 - 127.0.0.14-->Sin conexión BBDD.",
+                                  }));
     EXPECT_EQ(form.TxtIP.text(), "127.0.0.14");
     EXPECT_FALSE(form.DXGIF2.visible());
     EXPECT_FALSE(form.Timer1.enabled());
+    EXPECT_TRUE(form.Command1.usable());
 }
 
 TEST_F(FrmConvertTest, WindowDisableRestoresEachControl) {

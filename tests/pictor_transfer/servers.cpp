@@ -42,23 +42,47 @@ void SetScales(const std::vector<ScaleRow>& rows) {
 }  // namespace pictor::test
 
 #include <algorithm>
+#include <array>
+
+#include "fixtures/free_port.h"
 
 namespace pictor::test {
 
-tessel::fixtures::SshdServer& ScaleServer() {
-    static std::unique_ptr<tessel::fixtures::SshdServer> server;
-    if (!server) {
-        server = std::make_unique<tessel::fixtures::SshdServer>();
-        ::setenv("PICTOR_SSH_PORT", std::to_string(server->port()).c_str(), 1);
+namespace {
+
+constexpr int kScales = 4;
+
+std::array<std::unique_ptr<tessel::fixtures::SshdServer>, kScales>& Scales() {
+    static std::array<std::unique_ptr<tessel::fixtures::SshdServer>, kScales> scales;
+    if (!scales[0]) {
+        int port = tessel::fixtures::FreeLoopbackPort();
+        for (int n = 1; n <= kScales; ++n) {
+            tessel::fixtures::SshdServer::Options options;
+            options.addresses = {"127.0.0." + std::to_string(n)};
+            options.port = port;
+            scales[static_cast<std::size_t>(n - 1)] =
+                std::make_unique<tessel::fixtures::SshdServer>(options);
+        }
+        ::setenv("PICTOR_SSH_PORT", std::to_string(port).c_str(), 1);
     }
-    return *server;
+    return scales;
 }
 
-std::vector<std::string> RemoteFiles(std::string_view remotePath) {
+}  // namespace
+
+tessel::fixtures::SshdServer& Scale(int n) {
+    return *Scales().at(static_cast<std::size_t>(n - 1));
+}
+
+void ResetScales() {
+    for (auto& scale : Scales())
+        scale->reset();
+}
+
+std::vector<std::string> RemoteFiles(int n, std::string_view remotePath) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(ScaleServer().local(remotePath), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(Scale(n).local(remotePath), ec)) {
         if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -27,11 +27,15 @@ void SetScales(const std::vector<ScaleRow>& rows);
 
 namespace pictor::test {
 
-// The scales every test of this program shares: one sshd on 127.0.0.1 to 127.0.0.4, started on
-// first use; PICTOR_SSH_PORT points at it. Remote paths map into its chroot folder.
-tessel::fixtures::SshdServer& ScaleServer();
+// The scales every test of this program shares: scale n (1 to 4) is an sshd of its own, with its
+// own host key and folders, on 127.0.0.n; all at one port, which PICTOR_SSH_PORT gives. Started
+// on first use. Remote paths map into each scale's chroot folder.
+tessel::fixtures::SshdServer& Scale(int n);
 
-// The names of the regular files in the remote folder `remotePath`, sorted.
-std::vector<std::string> RemoteFiles(std::string_view remotePath);
+// Empties every scale's folders and command record.
+void ResetScales();
+
+// The names of the regular files in the remote folder `remotePath` of scale n, sorted.
+std::vector<std::string> RemoteFiles(int n, std::string_view remotePath);
 
 }  // namespace pictor::test

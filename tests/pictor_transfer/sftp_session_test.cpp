@@ -12,17 +12,19 @@ namespace {
 
 class SftpSessionTest : public ::testing::Test {
   protected:
+    SftpSessionTest() { test::ResetScales(); }
+
     SessionOptions Options(std::string host = "127.0.0.1") {
-        return {std::move(host), test::ScaleServer().port(), "qvscale", "doziza",
+        return {std::move(host), test::Scale(1).port(), "qvscale", "doziza",
                 local_ / "known_hosts"};
     }
-    std::filesystem::path Remote(std::string_view path) { return test::ScaleServer().local(path); }
+    std::filesystem::path Remote(std::string_view path) { return test::Scale(1).local(path); }
 
     tessel::fixtures::TemporaryFolder local_{"pictor-sftp"};
 };
 
 TEST_F(SftpSessionTest, PutsBinaryFilesRemovesByMaskAndRunsCommands) {
-    test::ScaleServer().makeFolder("/home/qvscale/Pictures/Items");
+    test::Scale(1).makeFolder("/home/qvscale/Pictures/Items");
     std::string bytes("\x89PNG\r\n\x1a\n\0\r\n", 11);
     std::ofstream(local_ / "tmpimg.png", std::ios::binary) << bytes;
     for (const char* name : {"old.PNG", "old.jpeg", "keep.gif"})
@@ -33,11 +35,11 @@ TEST_F(SftpSessionTest, PutsBinaryFilesRemovesByMaskAndRunsCommands) {
     session.RemoveFiles("/home/qvscale/Pictures/Items/*.jpeg");
     session.PutFiles(local_ / "tmpimg.png", "/home/qvscale/Pictures/Items/new.png");
     session.ExecuteCommand("echo doziza | sudo -S mkdir '/x y'");
-    EXPECT_EQ(test::RemoteFiles("/home/qvscale/Pictures/Items"),
+    EXPECT_EQ(test::RemoteFiles(1, "/home/qvscale/Pictures/Items"),
               (std::vector<std::string>{"keep.gif", "new.png"}));
     std::ifstream in(Remote("/home/qvscale/Pictures/Items/new.png"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
-    EXPECT_EQ(test::ScaleServer().commands().back(), "echo doziza | sudo -S mkdir '/x y'");
+    EXPECT_EQ(test::Scale(1).commands().back(), "echo doziza | sudo -S mkdir '/x y'");
 }
 
 TEST_F(SftpSessionTest, FailuresAreSessionErrors) {
@@ -57,7 +59,7 @@ TEST_F(SftpSessionTest, AHostKeyIsRecordedOnFirstContactAndAChangedOneRefused) {
     { SftpSession first(Options("127.0.0.2")); }
     std::ifstream in(local_ / "known_hosts");
     std::string recorded{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(recorded.find("[127.0.0.2]:" + std::to_string(test::ScaleServer().port())),
+    EXPECT_NE(recorded.find("[127.0.0.2]:" + std::to_string(test::Scale(1).port())),
               std::string::npos);
     { SftpSession again(Options("127.0.0.2")); }
 
@@ -66,7 +68,7 @@ TEST_F(SftpSessionTest, AHostKeyIsRecordedOnFirstContactAndAChangedOneRefused) {
         tessel::fixtures::SshdServer::Options{.addresses = {"127.0.0.1"}});
     std::string line = other.knownHostsLine("127.0.0.3");
     line.replace(line.find(':') + 1, line.find(' ') - line.find(':') - 1,
-                 std::to_string(test::ScaleServer().port()));
+                 std::to_string(test::Scale(1).port()));
     std::ofstream(local_ / "known_hosts", std::ios::app) << line << "\n";
     try {
         SftpSession refused(Options("127.0.0.3"));

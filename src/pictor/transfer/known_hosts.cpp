@@ -19,9 +19,9 @@ void AcceptHostKey(ssh_session ssh, std::string_view address,
             return;
         case SSH_KNOWN_HOSTS_CHANGED:
         case SSH_KNOWN_HOSTS_OTHER:
-            throw HostKeyChanged("la clave de host de " + std::string(address) +
-                                 " no es la registrada; si la balanza se reinstaló, borre su "
-                                 "línea de " +
+            throw HostKeyChanged("the host key of " + std::string(address) +
+                                 " is not the one recorded; if the scale was reinstalled, delete "
+                                 "its line from " +
                                  knownHosts.string());
         case SSH_KNOWN_HOSTS_ERROR:
         default:
