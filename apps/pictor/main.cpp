@@ -33,20 +33,29 @@ Positions 3 on count only when the text, without surrounding spaces, is longer t
 characters; those settings are then saved in convert.cfg. For every letter but A the job
 converts the category's pictures and sends the results to the store with the settings; for A it
 converts and sends nothing. At the end it empties the category's source folder (its files, not
-its sub-folders). Any other letter selects no category: nothing is converted or emptied, and
-the results of the last conversion are sent.
+its sub-folders), except when the transfer did not reach the store or a scale, or a file was not
+sent: then the source pictures are kept and transfer.log says so. Any other letter selects no
+category: nothing is converted or emptied, and the results of the last conversion are sent.
+When a display is present the job shows the window and the wait dialog, whose "Abandonar"
+ends the program; otherwise it runs without windows.
   pictor /F                  convert the families and send them with the saved settings
   pictor /P110127.0.0.1      save the settings, convert advertising, send it to 127.0.0.1 only
                              after deleting the old pictures there
-Sending to the scales is not available yet: the job says so in its message list and goes on.
+
+Sending to a store: its master scale (the store address) is pinged, the scale list is read from
+its database "mbd" through the ODBC driver named "MySQL ODBC 5.1 Driver" (port 3306, or
+PICTOR_DB_PORT), and every scale is pinged and sent the results over SFTP (port 22, or
+PICTOR_SSH_PORT). A file noping.txt in the program folder skips every ping. Each scale's host
+key is recorded in known_hosts on first contact; a scale whose key changed is refused until its
+line is deleted from that file. transfer.log gets one line per scale and transfer.
 
 The argument text "--help", alone, shows this help and does nothing else. As a job it would
 name no category; "/X" does that job.
 
 Program folder: the folder of the executable, or PICTOR_HOME when it is set. It holds
 convert.cfg, cfgconvert.cfg, the store folders t01 to t99 (each with ser.cfg), the picture
-folders publi, items, vendors, families and logos, the results folder resul, and the local
-picture folders under pictures.
+folders publi, items, vendors, families and logos, the results folder resul, the local
+picture folders under pictures, and known_hosts and transfer.log of the transfers.
 
 Exit status: 0 when the job or the window ended; 1 when the window could not be opened or the
 program folder could not be found.
@@ -96,6 +105,10 @@ int main(int argc, char** argv) {
     try {
         pictor::ProgramFolder folder = pictor::ProgramFolder::locate();
         if (text.empty()) return OpenWindow(folder, argc, argv);
+#ifdef PICTOR_WITH_QT
+        // With someone to watch, the job shows its progress and can be abandoned.
+        if (ui::displayPresent()) ui::qt::install(argc, argv);
+#endif
         pictor::FrmConvert form(folder, text, EndProgram);
         form.show();
         return 0;
