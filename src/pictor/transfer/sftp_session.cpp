@@ -16,7 +16,9 @@ namespace pictor {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+// One write request per chunk, each waiting for its answer: large chunks keep the round trips
+// few, within the 256 KiB an OpenSSH SFTP server takes in one message.
+constexpr std::size_t kChunk = 240 * 1024;
 constexpr long kTimeoutSeconds = 15;
 
 std::string SshError(ssh_session session, std::string_view what) {
@@ -59,6 +61,7 @@ namespace {
 
 void SetOptions(ssh_session ssh, const SessionOptions& options) {
     bool no = false;
+    int yes = 1;
     long timeout = kTimeoutSeconds;
     unsigned int port = static_cast<unsigned int>(options.port);
     std::string knownHosts = options.knownHosts.string();
@@ -68,6 +71,8 @@ void SetOptions(ssh_session ssh, const SessionOptions& options) {
     ssh_options_set(ssh, SSH_OPTIONS_PORT, &port);
     ssh_options_set(ssh, SSH_OPTIONS_USER, options.userName.c_str());
     ssh_options_set(ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Each write waits for its answer: Nagle's delay would hold every one back.
+    ssh_options_set(ssh, SSH_OPTIONS_NODELAY, &yes);
     ssh_options_set(ssh, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
     ssh_options_set(ssh, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
 }
