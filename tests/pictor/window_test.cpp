@@ -31,7 +31,7 @@ TEST_F(WindowTest, RendersWithItsControls) {
     FrmConvert& form = OpenWindow();
     form.show();
     form.OptVend.click();
-    form.ListT.addItem("transfer to scales not available");
+    form.ListT.addItem("Estableciendo conexión.");
 
     ui::qt::QtHost& host = static_cast<ui::qt::QtHost&>(ui::host());
     for (ui::Control* control : form.controls()) {

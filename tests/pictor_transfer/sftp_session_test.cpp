@@ -40,6 +40,15 @@ TEST_F(SftpSessionTest, PutsBinaryFilesRemovesByMaskAndRunsCommands) {
     std::ifstream in(Remote("/home/qvscale/Pictures/Items/new.png"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
     EXPECT_EQ(test::Scale(1).commands().back(), "echo doziza | sudo -S mkdir '/x y'");
+
+    // Larger than one write request.
+    std::string large;
+    for (int i = 0; large.size() < 600 * 1024; ++i)
+        large += std::to_string(i * 7919) + '\0';
+    std::ofstream(local_ / "large.png", std::ios::binary) << large;
+    session.PutFiles(local_ / "large.png", "/home/qvscale/Pictures/Items/large.png");
+    std::ifstream sent(Remote("/home/qvscale/Pictures/Items/large.png"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}), large);
 }
 
 TEST_F(SftpSessionTest, FailuresAreSessionErrors) {
