@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "fixtures/server_process.h"
 #include "pictor/free_image.h"
@@ -27,10 +29,15 @@ class ProgramTransferTest : public test::PictorTest {
             Scale(n).makeFolder("/home/qvscale/Pictures/Families");
     }
 
-    int Run(const std::string& argumentText) {
+    // Runs the program headless, or on the X display `display` when one is given.
+    int Run(const std::string& argumentText, const std::string& display = {}) {
         ::setenv("PICTOR_HOME", root().c_str(), 1);
-        ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        if (display.empty()) {
+            ::unsetenv("DISPLAY");
+        } else {
+            ::setenv("DISPLAY", display.c_str(), 1);
+        }
         return tessel::fixtures::RunToEnd({PICTOR_EXE, argumentText}, at("pictor.out"));
     }
 
@@ -48,6 +55,31 @@ TEST_F(ProgramTransferTest, FamiliesAreConvertedSentToEveryScaleAndEmptied) {
     }
     EXPECT_TRUE(FileNames(at("families")).empty());
     EXPECT_NE(Report().find("127.0.0.2  reachable  sent 2  failed 0"), std::string::npos);
+}
+
+TEST_F(ProgramTransferTest, WithADisplayTheJobShowsItsWindowAndStillEnds) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
+    // Xvfb picks a free display and writes its number to its standard output, the log.
+    tessel::fixtures::ServerProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp"},
+                                         at("xvfb.log"));
+    std::string number;
+    for (int i = 0; i < 500 && number.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        number = test::ReadBytes(at("xvfb.log"));
+    }
+    ASSERT_NE(number.find('\n'), std::string::npos) << number;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::string savedPlatform = platform != nullptr ? platform : "";
+    ::unsetenv("QT_QPA_PLATFORM");  // a real window on that display
+
+    test::WriteLines(at("convert.cfg"), {"127.0.0.2", " 1 ", " 0 ", " 0 "});
+    DrawPicture(at("families/pan.png"), kFormatPng, 30, 30);
+    int status = Run("/F", ":" + number.substr(0, number.find('\n')));
+    if (!savedPlatform.empty()) ::setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
+    ASSERT_EQ(status, 0) << test::ReadBytes(at("pictor.out"));
+    EXPECT_EQ(RemoteFiles(2, "/home/qvscale/Pictures/Families/"),
+              std::vector<std::string>{"pan.png"});
+    EXPECT_TRUE(FileNames(at("families")).empty());
 }
 
 TEST_F(ProgramTransferTest, SourcesAreKeptWhenTheStoreIsNotReached) {

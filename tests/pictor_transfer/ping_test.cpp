@@ -75,7 +75,9 @@ TEST_F(PingTest, NoEchoForNoPingFileOrATextThatIsNoAddress) {
 }
 
 TEST_F(PingTest, ALoopbackAddressAnswersARealEcho) {
-    EXPECT_EQ(SendEcho(::inet_addr("127.0.0.1")), kIpSuccess);
+    std::optional<int> status = SendEcho(::inet_addr("127.0.0.1"));
+    if (!status) GTEST_SKIP() << "no ICMP socket may be opened here";
+    EXPECT_EQ(status, kIpSuccess);
     EXPECT_EQ(SendEcho(::inet_addr("127.0.0.9")), kIpSuccess);
     EXPECT_EQ(Ping(program_, "127.000.000.001"), 1);
 }

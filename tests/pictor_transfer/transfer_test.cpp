@@ -59,6 +59,11 @@ TEST_F(TransferTest, ReplicationMountsTheSlavesAndSendsEveryPassToTheMaster) {
     WriteBytes(at("resul/edge.png"), 101);
     WriteBytes(at("resul/tiny.png"), 100);  // never sent
     FrmConvert& form = ArticlesWindow(false, false, true);
+    std::vector<std::string> shown;  // the wait dialog's first line, each distinct text in turn
+    form.waitDialog().Label1.subscribe([&](ui::Control& label, ui::Prop) {
+        std::string text = static_cast<ui::Label&>(label).caption();
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+    });
     form.Command1_Click();
 
     const std::string mount =
@@ -88,6 +93,11 @@ TEST_F(TransferTest, ReplicationMountsTheSlavesAndSendsEveryPassToTheMaster) {
                              }));
     EXPECT_EQ(form.ListT.items(), std::vector<std::string>{"Estableciendo conexión."});
     EXPECT_TRUE(form.scaleTransfer().LastTransferComplete());
+    std::erase(shown, "");  // the dialog's design value, put back when it unloads
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Starting Transfer...", "Transfer Art. Images...:127.0.0.1",
+                                        "Transfer Art. Images...:127.0.0.2",
+                                        "Transfer Art. Images...:127.0.0.3"}));
     EXPECT_FALSE(form.waitDialog().visible());
     EXPECT_TRUE(form.Command1.usable());  // window and frames enabled again
     EXPECT_FALSE(std::filesystem::exists(at("tmpimg.png")));

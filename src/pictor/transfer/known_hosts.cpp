@@ -11,11 +11,9 @@ void AcceptHostKey(ssh_session ssh, std::string_view address,
             return;
         case SSH_KNOWN_HOSTS_NOT_FOUND:
         case SSH_KNOWN_HOSTS_UNKNOWN:
-            // First contact: remember the key, as OpenSSH's accept-new does.
-            if (ssh_session_update_known_hosts(ssh) != SSH_OK) {
-                throw SessionError("cannot record the host key of " + std::string(address) +
-                                   " in " + knownHosts.string() + ": " + ssh_get_error(ssh));
-            }
+            // First contact: remember the key, as OpenSSH's accept-new does, and like it go on
+            // when the file cannot be written: the key is then simply met again next time.
+            ssh_session_update_known_hosts(ssh);
             return;
         case SSH_KNOWN_HOSTS_CHANGED:
         case SSH_KNOWN_HOSTS_OTHER:
