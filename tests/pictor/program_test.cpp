@@ -14,6 +14,7 @@ class ProgramTest : public test::PictorTest {
   protected:
     int RunPictor(const std::vector<std::string>& args) {
         ::setenv("PICTOR_HOME", root().c_str(), 1);
+        ::setenv("PICTOR_DB_PORT", "1", 1);  // no store database answers
         int status = support::runAndWait(PICTOR_EXE, args);
         ::unsetenv("PICTOR_HOME");
         return status;
@@ -25,7 +26,8 @@ TEST_F(ProgramTest, JobFromTheArguments) {
     // The arguments are joined with spaces into the one text the job reads.
     EXPECT_EQ(RunPictor({"/F011", "127.0.0.1"}), 0);
     EXPECT_EQ(test::FileNames(at("resul")), std::vector<std::string>{"panintegral.png"});
-    EXPECT_TRUE(test::FileNames(at("families")).empty());
+    // No store database answered: the pictures reached no scale and are kept.
+    EXPECT_EQ(test::FileNames(at("families")), std::vector<std::string>{"Pan Integral.jpg"});
     EXPECT_EQ(test::ReadBytes(at("convert.cfg")), "127.0.0.1\r\n 0 \r\n 1 \r\n 1 \r\n");
 }
 
