@@ -45,7 +45,8 @@ ends the program; otherwise it runs without windows.
 Sending to a store: its master scale (the store address) is pinged, the scale list is read from
 its database "mbd" through the ODBC driver named "MySQL ODBC 5.1 Driver" (port 3306, or
 PICTOR_DB_PORT), and every scale is pinged and sent the results over SFTP (port 22, or
-PICTOR_SSH_PORT). A file noping.txt in the program folder skips every ping. Each scale's host
+PICTOR_SSH_PORT); with "Replicar a esclavas" the master mounts the other scales' picture shares
+and receives every pass for them. A file noping.txt in the program folder skips every ping. Each scale's host
 key is recorded in known_hosts on first contact; a scale whose key changed is refused until its
 line is deleted from that file. transfer.log gets one line per scale and transfer.
 
