@@ -53,29 +53,31 @@ void ScaleTransfer::AllScalesTransfer(StoreDatabase& database) {
     if (rows.empty()) return;
     ShowWait();
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        std::string target = replicate ? std::string(support::trim(form_.TxtIP.text())) : rows[n];
-        std::string folder(NormalFolder(category_));
-        std::string shown = target;
-        if (replicate && n > 0) {
-            shown = n < slaves_.size() ? slaves_[n] : rows[n];
-            if (n >= slaves_.size()) continue;  // reported by the pre-pass
-            folder = ExportFolder(shown, category_);
-        }
+        if (replicate && n >= slaves_.size()) continue;  // left out by the pre-pass, reported
+        RowPass pass = PassOfRow(n, rows[n], replicate);
         // A row's address goes into remote commands and folder names: only a plain address may.
-        if ((!replicate || n > 0) && !IsDottedAddress(shown)) {
-            Fail(shown, "refused: the scale table gives no dotted IPv4 address (row " +
-                            std::to_string(n) + "); nothing sent for it");
+        if (pass.fromTable && !IsDottedAddress(pass.shown)) {
+            Fail(pass.shown, "refused: the scale table gives no dotted IPv4 address (row " +
+                                 std::to_string(n) + "); nothing sent for it");
             continue;
         }
-        ScaleOutcome outcome{form_.CmbT.text(), shown};
-        if (ping_(target) == 1) {
+        ScaleOutcome outcome{form_.CmbT.text(), pass.shown};
+        if (ping_(pass.target) == 1) {
             outcome.reachable = true;
-            UploadPass(target, folder, shown, outcome);
+            UploadPass(pass.target, pass.folder, pass.shown, outcome);
         }
         Report(outcome);
     }
     HideWait();
     form_.SetWindowEnabled(true);
+}
+
+ScaleTransfer::RowPass ScaleTransfer::PassOfRow(std::size_t n, const std::string& ip,
+                                                bool replicate) const {
+    if (!replicate) return {ip, std::string(NormalFolder(category_)), ip, true};
+    std::string master(support::trim(form_.TxtIP.text()));
+    if (n == 0) return {master, std::string(NormalFolder(category_)), master, false};
+    return {master, ExportFolder(slaves_[n], category_), slaves_[n], true};
 }
 
 void ScaleTransfer::UploadPass(const std::string& target, const std::string& folder,

@@ -48,9 +48,21 @@ class ScaleTransfer {
     const std::string& Slave(std::size_t n) const { return slaves_.at(n); }
 
   private:
+    // Where the pass of one row of the scale list goes.
+    struct RowPass {
+        std::string target;  // the scale the session connects to
+        std::string folder;  // the remote folder it fills
+        std::string shown;   // the address the progress and the report name
+        bool fromTable;      // `shown` was read from the scale table
+    };
+
     void SingleScaleTransfer();
     void AllScalesTransfer(StoreDatabase& database);
     void ReplicationPrePass(StoreDatabase& database);
+    // Row n (from 0) of the scale list, whose address is `ip`: without replication the row's
+    // scale and its normal folder; with it the master, in its normal folder for the first row
+    // and in the export folder of slave n for the others.
+    RowPass PassOfRow(std::size_t n, const std::string& ip, bool replicate) const;
     void UploadPass(const std::string& target, const std::string& folder, const std::string& shown,
                     ScaleOutcome& outcome);
 
