@@ -32,26 +32,7 @@ void ScaleTransfer::Command1_Click() {
         form_.ListT.addItem(form_.CmbT.text() + "-->Sin PING.");
         Fail(address, "not reachable (no ping): nothing sent to this store");
     } else {
-        // Every error from here on is the transfer's to report and go past, never to stop it.
-        form_.ListCategory(kCatResults);
-        Pause();
-        std::unique_ptr<StoreDatabase> database;
-        std::string failure;
-        try {
-            database = std::make_unique<StoreDatabase>(address);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        Pause();
-        if (!database || !database->isOpen()) {
-            form_.ListT.addItem(form_.CmbT.text() + "-->Sin conexión BBDD.");
-            Fail(address, "database not reachable: nothing sent to this store: " + failure);
-        } else if (form_.ChkSolo[0].checked()) {
-            SingleScaleTransfer();
-        } else {
-            AllScalesTransfer(*database);
-        }
-        if (database) database->Close();
+        SendToStore(address);
     }
     form_.SetWorkControlsEnabled(true);
     if (ownIndicator) {
@@ -59,6 +40,29 @@ void ScaleTransfer::Command1_Click() {
         form_.Timer1.setEnabled(false);
     }
     form_.SetWindowEnabled(true);
+}
+
+void ScaleTransfer::SendToStore(const std::string& address) {
+    // Every error from here on is the transfer's to report and go past, never to stop it.
+    form_.ListCategory(kCatResults);
+    Pause();
+    std::unique_ptr<StoreDatabase> database;
+    std::string failure;
+    try {
+        database = std::make_unique<StoreDatabase>(address);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    Pause();
+    if (!database || !database->isOpen()) {
+        form_.ListT.addItem(form_.CmbT.text() + "-->Sin conexión BBDD.");
+        Fail(address, "database not reachable: nothing sent to this store: " + failure);
+    } else if (form_.ChkSolo[0].checked()) {
+        SingleScaleTransfer();
+    } else {
+        AllScalesTransfer(*database);
+    }
+    if (database) database->Close();
 }
 
 void ScaleTransfer::Fail(std::string_view address, std::string_view what) {

@@ -56,6 +56,9 @@ class ScaleTransfer {
         bool fromTable;      // `shown` was read from the scale table
     };
 
+    // The work of the click for a store whose master answered: the results listed, the
+    // database opened, one scale or every scale sent to.
+    void SendToStore(const std::string& address);
     void SingleScaleTransfer();
     void AllScalesTransfer(StoreDatabase& database);
     void ReplicationPrePass(StoreDatabase& database);
