@@ -4,6 +4,7 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@ namespace {
 // few, within the 256 KiB an OpenSSH SFTP server takes in one message.
 constexpr std::size_t kChunk = 240 * 1024;
 constexpr long kTimeoutSeconds = 15;
+constexpr int kCommandSeconds = 60;
 
 std::string SshError(ssh_session session, std::string_view what) {
     return std::string(what) + ": " + ssh_get_error(session);
@@ -154,13 +156,27 @@ void SftpSession::ExecuteCommand(std::string_view command) {
         ssh_channel_free(channel);
         throw SessionError(failure);
     }
+    // The output is not wanted, but must be read for the command to end; a command that never
+    // ends must not hold the transfer for ever.
     char sink[4096];
-    while (ssh_channel_read(channel, sink, sizeof sink, 0) > 0 ||
-           ssh_channel_read(channel, sink, sizeof sink, 1) > 0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kCommandSeconds);
+    bool timedOut = false;
+    while (!ssh_channel_is_eof(channel) && ssh_channel_is_open(channel)) {
+        int got = ssh_channel_read_timeout(channel, sink, sizeof sink, 0, 100);
+        while (ssh_channel_read_nonblocking(channel, sink, sizeof sink, 1) > 0) {
+        }
+        if (got == SSH_ERROR) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            timedOut = true;
+            break;
+        }
     }
     ssh_channel_send_eof(channel);
     ssh_channel_close(channel);
     ssh_channel_free(channel);
+    if (timedOut)
+        throw SessionError("command did not end within " + std::to_string(kCommandSeconds) +
+                           " s: " + text);
 }
 
 }  // namespace pictor

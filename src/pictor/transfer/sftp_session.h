@@ -61,7 +61,8 @@ class SftpSession {
     void PutFiles(const std::filesystem::path& localPath, const std::string& remotePath);
 
     // Runs `command` on the scale and waits for it to end; its output and exit status are not
-    // looked at. Throws SessionError when it cannot be started.
+    // looked at. Throws SessionError when it cannot be started, or has not ended after a minute
+    // (it is then left to the scale).
     void ExecuteCommand(std::string_view command);
 
   private:
