@@ -334,5 +334,35 @@ TEST_F(Procesar, UnchangedBarcodeOfAnExistingArticleIsNoChange) {
     EXPECT_EQ(Columna(123, "art_cb").toString(), "4006381333948");
 }
 
+// The stored code carries the zeros of the rule; the same code read again is no change, and a
+// code that differs only by those zeros' place is one.
+TEST_F(Procesar, PaddedBarcodesReadAgainAreNoChange) {
+    struct Caso {
+        const char* primero;
+        const char* segundo;
+        std::int16_t resultado;
+    };
+    const Caso casos[] = {
+        {"1234", "1234", 4},
+        {"1234567", "1234567", 4},
+        {"12345678", "12345678", 4},
+        {"123456789", "123456789", 4},
+        {"12345678901", "12345678901", 4},
+        {"123", "123", 4},
+        {"1234567", "1234568", 1},
+        {"1234567", "123456789", 1},
+        {"123456789", "12345678", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.primero) + " then " + c.segundo);
+        TearDown();
+        SetUp();
+        Dar(RegistroBase().CBA, std::string(c.primero));
+        ASSERT_EQ(Procesar1(), 1);
+        Dar(RegistroBase().CBA, std::string(c.segundo));
+        EXPECT_EQ(Procesar1(), c.resultado);
+    }
+}
+
 }  // namespace
 }  // namespace ingesta::test

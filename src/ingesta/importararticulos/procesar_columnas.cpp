@@ -74,18 +74,25 @@ void Editar(Proceso& p, dbaccess::Recordset& rs) {
                                         p.r.COD.valor));
 }
 
+std::string CodigoBarrasGuardado(const std::string& cba) {
+    const size_t largo = support::charLength(cba);
+    if (largo >= 9 && largo <= 13) return std::string(13 - largo, '0') + cba;
+    if (largo >= 4 && largo <= 8) return std::string(8 - largo, '0') + cba;
+    return cba;
+}
+
 void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs) {
     const std::string& cba = p.r.CBA.valor;
     const size_t largo = support::charLength(cba);
     p.traza(fmt::format("CB:{} Len:{}", cba, largo));
     if (largo >= 9 && largo <= 13) {
-        const std::string cb13 = std::string(13 - largo, '0') + cba;
+        const std::string cb13 = CodigoBarrasGuardado(cba);
         rs.set("art_cb", cb13);
         rs.set("art_cbtipo", 2);
         rs.set("art_cb8", "");
         p.traza(cb13);
     } else if (largo >= 4 && largo <= 8) {
-        const std::string cb8 = std::string(8 - largo, '0') + cba;
+        const std::string cb8 = CodigoBarrasGuardado(cba);
         rs.set("art_cb", "");
         rs.set("art_cb8", cb8);
         rs.set("art_cbtipo", 1);
@@ -95,7 +102,8 @@ void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs) {
 
 bool CodigoBarrasCambiado(const Proceso& p, const dbaccess::Recordset& rs) {
     if (!p.r.CBA.dado) return false;
-    const std::string& cba = p.r.CBA.valor;
+    // The stored code carries the zeros the rule put in front; the one read does not yet.
+    const std::string cba = CodigoBarrasGuardado(p.r.CBA.valor);
     switch (rs.get("art_cbtipo").toLong()) {
         case 2:
             return rs.get("art_cb").toString() != cba;

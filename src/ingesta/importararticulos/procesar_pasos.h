@@ -97,6 +97,9 @@ std::int16_t ArticuloNuevo(Proceso& p);
 // save, family.
 void ArticuloExistente(Proceso& p);
 
+// The barcode as the barcode rule stores it: zeros in front to 13 characters (9 to 13) or to 8
+// (4 to 8); a code of any other length as it is.
+std::string CodigoBarrasGuardado(const std::string& cba);
 // Barcode columns of the row being written, when CBA was given and its length calls for them.
 void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs);
 bool CodigoBarrasCambiado(const Proceso& p, const dbaccess::Recordset& rs);
