@@ -40,7 +40,7 @@ TEST_F(Importacion, WithdrawalAndAdicionalLinesGetTheDriversOwnCodes) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], baja + " --> 99");
     EXPECT_EQ(r[1].substr(0, sinPrecio.size() + 5), sinPrecio + " --> ");
-    EXPECT_TRUE(logContiene("BajaArticulo"));  // not part of this version yet, said once
+    EXPECT_EQ(consulta("select count(*) from articulo where codigo=3"), "0");
 
     // The adicional flag ignores letter case; the lookup finds nothing, so COD becomes 0.
     fs::copy_file(etc / "fart.dat.fia", etc / "ADICIONAL.DAT.fia");
@@ -50,17 +50,31 @@ TEST_F(Importacion, WithdrawalAndAdicionalLinesGetTheDriversOwnCodes) {
     EXPECT_EQ(consulta("select count(*) from articulo where codigo=5"), "0");
 }
 
+// The control record deletes every article and key, with crfpvp.exe run first when present;
+// the lines after it import into the emptied tables.
 TEST_F(Importacion, TotalWithdrawalRunsItsConverterAndLeavesNoResultLine) {
     escribir(etc / "total.dat.fia",
              "0\r\n\"COD\",\"\",1,6,0\r\n\"MOS\",\"\",7,9,0\r\n\"PRC\",\"\",10,16,0\r\n");
-    programa(control, "crfpvp.exe", "touch '" + (raiz / "crfpvp-ran").string() + "'");
-    datos({"9999999990000100", "0000070010000250"}, "total.dat");
-    ASSERT_EQ(importar("total.dat"), 0);
-    EXPECT_TRUE(fs::exists(raiz / "crfpvp-ran"));
-    const auto r = resultado("total.log");
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].substr(0, 21), "0000070010000250 --> ");
-    EXPECT_TRUE(logContiene("BajaTotal"));
+    for (const bool conversor : {true, false}) {
+        SCOPED_TRACE(conversor ? "crfpvp.exe present" : "crfpvp.exe absent");
+        fs::remove(raiz / "crfpvp-ran");
+        fs::remove(control / "crfpvp.exe");
+        if (conversor) {
+            programa(control, "crfpvp.exe", "touch '" + (raiz / "crfpvp-ran").string() + "'");
+        }
+        ejecutarSql("insert into articulo (codigo, plu, borrado) values (1, 1, 0), (2, 2, 1)");
+        ejecutarSql("insert into teclas (codi_tec, codigo) values (1, 1), (2, 0)");
+        datos({"9999999990000100", "0000070010000250"}, "total.dat");
+        ASSERT_EQ(importar("total.dat"), 0);
+        EXPECT_EQ(fs::exists(raiz / "crfpvp-ran"), conversor);
+        const auto r = resultado("total.log");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].substr(0, 21), "0000070010000250 --> ");
+        EXPECT_EQ(consulta("select group_concat(codigo) from articulo"), "7");
+        EXPECT_EQ(consulta("select count(*) from teclas"), "0");
+        EXPECT_EQ(consulta("select count(*) from seccion"), "2");
+        ejecutarSql("delete from articulo");
+    }
 }
 
 TEST_F(Importacion, EndingStatusesOfMissingAndBadInput) {

@@ -140,11 +140,12 @@ TEST_F(TrataDatoTest, CodeBecomesPluOnlyWhenCodeCameFirstAndIsBelow1000) {
     EXPECT_EQ(registroArticulo().PLU.valor, 0);
 }
 
-TEST_F(TrataDatoTest, AdicionalCodeNotFoundBecomesZero) {
+// The lookup of an adicional.dat code needs the database: without one the line is refused,
+// which stops the import, instead of importing the line as an unknown article.
+TEST_F(TrataDatoTest, AdicionalCodeWithoutADatabaseIsAConversionError) {
     estadoArticulos().adicional = true;
-    ASSERT_EQ(TrataDato("COD", "1234", 0), kDatoGuardado);
-    EXPECT_EQ(registroArticulo().COD.valor, 0);
-    EXPECT_TRUE(logContiene("DB_consulta_Art"));
+    EXPECT_EQ(TrataDato("COD", "1234", 0), kDatoErroneo);
+    EXPECT_TRUE(logContiene("(TrataDato)Err:"));
 }
 
 // The range prices follow the regional decimal separator, the price does not.

@@ -6,6 +6,7 @@
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/importararticulos/listas_articulo.h"
 #include "schema/schema.h"
+#include "support/codepage.h"
 
 namespace ingesta::test {
 
@@ -121,6 +122,30 @@ void Procesar::AnadirSeccion(std::int32_t codiIdent, std::int32_t seccMaqui) {
     rs->set("secc_maqui", seccMaqui);
     rs->set("borrado", false);
     rs->update();
+}
+
+void Procesar::Insertar(const std::string& tabla,
+                        std::initializer_list<std::pair<const char*, dbaccess::Value>> columnas) {
+    auto rs = Abrir("select * from " + tabla);
+    rs->addNew();
+    for (const auto& [columna, valor] : columnas)
+        rs->set(columna, valor);
+    rs->update();
+}
+
+dbaccess::Value Procesar::Valor(const std::string& sql, const std::string& columna) {
+    auto rs = Abrir(sql);
+    return rs->eof() ? dbaccess::Value{} : rs->get(columna);
+}
+
+long Procesar::LineasDelLog(const std::string& texto) {
+    std::ifstream log(ntq / "logtessel.txt", std::ios::binary);
+    long n = 0;
+    for (std::string linea; std::getline(log, linea);) {
+        if (support::CodePage::installation().decodeLenient(linea).find(texto) != std::string::npos)
+            ++n;
+    }
+    return n;
 }
 
 }  // namespace ingesta::test

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,13 @@ class Procesar : public ::testing::Test {
     void NuevaImportacion();
     std::vector<std::string> Lista();
     void AnadirSeccion(std::int32_t codiIdent, std::int32_t seccMaqui);
+    // Adds a row to `tabla` with the columns given (the others take their defaults).
+    void Insertar(const std::string& tabla,
+                  std::initializer_list<std::pair<const char*, dbaccess::Value>> columnas);
+    // A column of the first row of `sql` (deleted rows too); Null when there is none.
+    dbaccess::Value Valor(const std::string& sql, const std::string& columna);
+    // The lines of the system log (PathNTQ/logtessel.txt) that contain `texto`.
+    long LineasDelLog(const std::string& texto);
 
     std::filesystem::path raiz, control, ntq;
     std::unique_ptr<dbaccess::Database> db;

@@ -26,4 +26,10 @@ bool EditarRegistro(dbaccess::Recordset& rs) {
     }
 }
 
+void EditarFila(dbaccess::Recordset& rs) {
+    if (EditarRegistro(rs) || EditarRegistro(rs)) return;
+    throw dbaccess::DbError(dbaccess::kRowChanged,
+                            "The row was changed twice by another user while it was being read");
+}
+
 }  // namespace ingesta

@@ -18,4 +18,9 @@ inline constexpr int kIntentosErrorCritico = 5;
 // such failures in a row the last error is thrown.
 bool EditarRegistro(dbaccess::Recordset& rs);
 
+// EditarRegistro, and once more when another user had changed the row: the fresh row is read by
+// then, so what the caller writes lands on the row as it is now stored. A second change in
+// between throws dbaccess::DbError kRowChanged.
+void EditarFila(dbaccess::Recordset& rs);
+
 }  // namespace ingesta

@@ -17,7 +17,6 @@
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
-#include "ingesta/importararticulos/aviso_pendiente.h"
 #include "ingesta/importararticulos/bajas.h"
 #include "ingesta/importararticulos/contar_lineas.h"
 #include "ingesta/importararticulos/conversores.h"
@@ -109,7 +108,6 @@ void ImportacionArticulos::ejecutar() {
 }
 
 void ImportacionArticulos::preparar() {
-    OlvidarAvisosPendientes();
     fondo_ = vp_.ModoBackground;
     EstadoArticulos& estado = estadoArticulos();
     estado.listasCargadas = false;
@@ -125,6 +123,7 @@ void ImportacionArticulos::preparar() {
 void ImportacionArticulos::abrirBase() {
     base_ = dbaccess::Database::open(vp_.PathBase);
     articulos_ = base_->openRecordset("select * from articulo");
+    estadoArticulos().base = base_.get();
     regla_ = LeerReglaSalto();
     respetarTeclas_ =
         ExisteEnCarpetaControl("pathmaj.txt") && !ExisteEnCarpetaControl("clkeymaj.txt");
@@ -354,6 +353,7 @@ void ImportacionArticulos::cerrar() noexcept {
     if (articusTmp_.is_open()) articusTmp_.close();
     if (articulos_) articulos_->close();
     articulos_.reset();
+    estadoArticulos().base = nullptr;
     if (base_) base_->close();
     base_.reset();
 }

@@ -96,7 +96,9 @@ void ValoresPorDefecto(RegistroArticulo& r) {
     for (Dato<std::int32_t>* d : {&r.CAD, &r.TAR, &r.SUB, &r.PRE, &r.ETQ, &r.GPC}) {
         if (d->valor == -1) d->valor = 0;
     }
-    if (r.FAM.valor == -1 || !r.FAM.dado) r.FAM.valor = 1;
+    // A family the lookup loaded is the stored one: an adicional.dat line that does not carry
+    // the family must not move the article to family 1.
+    if (r.FAM.valor == -1 || (!r.FAM.dado && !r.consultado)) r.FAM.valor = 1;
     if (r.MOS.valor == 0) r.MOS.valor = 1;
 }
 

@@ -73,6 +73,9 @@ struct RegistroArticulo {
     // Filled only by the article lookup (DB_consulta_Art); copied into the article row.
     bool lmix = false;
     std::int16_t poid = 0;
+    // The lookup found the article and loaded its stored values: a family it did not find in
+    // the line is the stored one, not the default.
+    bool consultado = false;
 };
 
 // The calling thread's current article record.
@@ -90,6 +93,9 @@ struct EstadoArticulos {
     bool ahorramas = false;
     // Fichero, trimmed, is "adicional.dat" in any letter case (computed once per import).
     bool adicional = false;
+    // The database of the import under way, set by ImportarArticulos while it is open; the
+    // article lookup reads through it instead of opening a connection per line.
+    dbaccess::Database* base = nullptr;
 };
 
 EstadoArticulos& estadoArticulos();
