@@ -16,9 +16,12 @@ void BajaTotal(dbaccess::Database& db) {
     std::vector<std::string> lineas;
     {
         auto rs = db.openRecordset("select codigo, plu from articulo");
+        const std::size_t codigo = rs->fieldIndex("codigo");
+        const std::size_t plu = rs->fieldIndex("plu");
+        lineas.reserve(static_cast<std::size_t>(rs->recordCount()));
         for (; !rs->eof(); rs->moveNext()) {
-            lineas.push_back(LineaBaja(static_cast<std::int32_t>(rs->get("codigo").toLong()),
-                                       static_cast<std::int32_t>(rs->get("plu").toLong())));
+            lineas.push_back(LineaBaja(static_cast<std::int32_t>(rs->getAt(codigo).toLong()),
+                                       static_cast<std::int32_t>(rs->getAt(plu).toLong())));
         }
     }
     auto form = frmImportar();
