@@ -11,8 +11,8 @@ namespace ingesta::test {
 namespace {
 
 // Machine section 5 holds sections 2 (sent as "GA"), 3 ("SC10") and 4 (multiple 0); section 6
-// belongs to machine section 6. Article 123, PLU 45, counter 2, not to be sent any more, has
-// three keys; every mark reads "S".
+// belongs to machine section 6. Article 123, PLU 45, counter 2, the last one of machine
+// section 5 to send, has three keys; every mark reads "S".
 class Bajas : public Procesar {
   protected:
     void SetUp() override {
@@ -21,7 +21,7 @@ class Bajas : public Procesar {
         Seccion(3, 5, 1, "SC10");
         Seccion(4, 5, 0, "GA");
         Seccion(6, 6, 1, "GA");
-        Articulo(123, 45, 2, 5, false);
+        Articulo(123, 45, 2, 5, true);
         for (int tecla = 1; tecla <= 3; ++tecla) {
             Insertar("teclas", {{"codi_tec", tecla},
                                 {"codigo", 123},
