@@ -131,6 +131,7 @@ const Connection::TableInfo* Connection::table(std::string_view name) {
         info.fields.push_back(fieldFromDeclared(st.column(0).toString(), declared));
         info.wholeRealsAsIntegers.push_back(keepsWholeRealsAsIntegers(declared));
     }
+    info.index = std::make_shared<const FieldIndex>(info.fields);
     return &tables_.emplace(key, std::move(info)).first->second;
 }
 

@@ -14,6 +14,7 @@
 
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
+#include "dbaccess/field_index.h"
 #include "dbaccess/statement.h"
 
 namespace dbaccess {
@@ -99,6 +100,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         std::string name;
         std::vector<FieldDef> fields;
         std::vector<bool> wholeRealsAsIntegers;  // per field: see keepsWholeRealsAsIntegers
+        // The fields by name, built once for every keyset opened on the table.
+        std::shared_ptr<const FieldIndex> index;
     };
     const TableInfo* table(std::string_view name);
     bool viewExists(std::string_view name);

@@ -25,7 +25,7 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<Connection> conn, std::string q
       wholeRealsAsIntegers_(table.wholeRealsAsIntegers),
       where_(q.where),
       orderBy_(q.orderBy.empty() ? "rowid" : q.orderBy + ", rowid") {
-    indexFields(fields_, fmt::format("table '{}'", table_));
+    indexFields(table.index, fields_.size(), fmt::format("table '{}'", table_));
     for (const FieldDef& f : fields_)
         converted_.push_back(readsConverted(f.type));
     selectRowSql_ = fmt::format("select * from {} where rowid=?", dialect::quoteName(table_));

@@ -30,13 +30,18 @@ void RecordsetBase::releaseStatements() noexcept {
 }
 
 void RecordsetBase::indexFields(const std::vector<FieldDef>& fields, std::string owner) {
-    index_ = FieldIndex(fields);
-    fieldCount_ = fields.size();
+    indexFields(std::make_shared<const FieldIndex>(fields), fields.size(), std::move(owner));
+}
+
+void RecordsetBase::indexFields(std::shared_ptr<const FieldIndex> index, std::size_t count,
+                                std::string owner) {
+    index_ = std::move(index);
+    fieldCount_ = count;
     owner_ = std::move(owner);
 }
 
 std::size_t RecordsetBase::indexOf(std::string_view name) const {
-    const std::size_t i = index_.find(name);
+    const std::size_t i = index_->find(name);
     if (i == FieldIndex::npos)
         throw DbError(
             kItemNotFound,
@@ -53,7 +58,7 @@ std::size_t RecordsetBase::fieldIndex(std::string_view name) const {
 // set, skip the connection's lock (the background committer shares nothing with them).
 Value RecordsetBase::get(std::string_view name) const {
     if (open_) {
-        const std::size_t i = index_.find(name);
+        const std::size_t i = index_->find(name);
         if (i != FieldIndex::npos) {
             if (const Value* v = held(i)) return *v;
         }
@@ -73,7 +78,7 @@ Value RecordsetBase::getAt(std::size_t index) const {
 
 void RecordsetBase::set(std::string_view name, const Value& value) {
     requireOpen();
-    const std::size_t i = index_.find(name);
+    const std::size_t i = index_->find(name);
     if (i == FieldIndex::npos) {
         auto e = enter();
         indexOf(name);  // throws, committing the batch on the way out

@@ -44,6 +44,8 @@ class RecordsetBase : public Recordset {
 
     // Indexes `fields` by name; `owner` ends the kItemNotFound message ("table 'x'", "'query'").
     void indexFields(const std::vector<FieldDef>& fields, std::string owner);
+    // The same with an index built before for `count` fields (a table's, shared by its keysets).
+    void indexFields(std::shared_ptr<const FieldIndex> index, std::size_t count, std::string owner);
     // The position of `name`; kItemNotFound when there is no such field.
     std::size_t indexOf(std::string_view name) const;
 
@@ -72,7 +74,7 @@ class RecordsetBase : public Recordset {
 
     // Cleared by closeAll() from any thread; the rest belongs to the recordset's thread.
     std::atomic<bool> open_ = true;
-    FieldIndex index_;
+    std::shared_ptr<const FieldIndex> index_;
     std::size_t fieldCount_ = 0;
     std::string owner_;
     mutable std::vector<std::unique_ptr<Statement>> kept_;
