@@ -25,15 +25,6 @@ bool isSymbol(const Token& t, std::string_view s) {
     return t.kind == TokenKind::Symbol && t.text == s;
 }
 
-std::string quoteText(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out + "'";
-}
-
 std::string literal(const Value& v) {
     switch (v.type()) {
         case ValueType::Null:
@@ -283,6 +274,15 @@ bool singleTableShape(const std::vector<Token>& t, size_t end, size_t& whereBegi
 }
 
 }  // namespace
+
+std::string quoteText(std::string_view s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
 
 Query translate(std::string_view sql) {
     const std::vector<Token> t = tokenize(sql);

@@ -71,6 +71,10 @@ Translated translateCriteria(std::string_view criteria);
 // Splits a script at the ";" between statements (not inside texts).
 std::vector<std::string> splitStatements(std::string_view sql);
 
+// `text` as a text literal of the dialect: between single quotes, each quote inside doubled.
+// For queries built from data: the literal cannot end early nor change the query around it.
+std::string quoteText(std::string_view text);
+
 // A table or column name quoted for the engine, whatever letters or words it holds.
 std::string quoteName(std::string_view name);
 
