@@ -115,11 +115,10 @@ TEST_F(Comando, MissingNtqLeavesAnExistingDatabaseUntouched) {
 
 TEST_F(Comando, ExitStatusIsTheRealImportStatus) {
     ASSERT_EQ(ejecutar({"initdb", base.string()}).estado, 0);
-    // The importers of this build are not there yet: each import says so and ends with 12.
+    // Without their input files the fixed-file imports end with 11.
     for (const char* comando : {"tramos", "fichas"}) {
         const Salida s = ejecutar(con({comando, "--lang", "0", "--log"}, rutas()));
-        EXPECT_EQ(s.estado, 12) << s.texto;
-        EXPECT_NE(s.texto.find("not available yet"), std::string::npos) << s.texto;
+        EXPECT_EQ(s.estado, 11) << s.texto;
     }
     // In background mode Exito reads 0 for any ending; the command gives the real code: 10,
     // the layout of the article file is missing.
@@ -128,9 +127,7 @@ TEST_F(Comando, ExitStatusIsTheRealImportStatus) {
     EXPECT_EQ(s.estado, 10) << s.texto;
     EXPECT_TRUE(logContiene("importar_background:fart.dat"));
     const Salida t = ejecutar(con({"import", "Tramos.dat"}, rutas()));
-    EXPECT_EQ(t.estado, 12) << t.texto;
-    EXPECT_NE(t.texto.find("price-range import (tramos.dat) is not available yet"),
-              std::string::npos);
+    EXPECT_EQ(t.estado, 11) << t.texto;
 }
 
 TEST_F(Comando, ALanguageOffsetWithoutStringsEndsAsARunTimeError) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "instalacion.h"
 #include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
+#include "instalacion.h"
 
 namespace ingesta::test {
 namespace {
@@ -301,17 +301,17 @@ TEST_F(Despacho, FormLoadCaptionsFollowTheLanguage) {
     }
 }
 
+// An entry point whose part is not in the build says so and ends its import with 12.
 TEST_F(Despacho, PlaceholdersSayTheImporterIsNotAvailable) {
-    restablecerImportadores();
-    for (const char* nombre : {"tramos.dat", "FICHAS.DAT"}) {
-        OlvidarNoDisponible();
-        auto form = importar(nombre);
-        EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion) << nombre;
-        EXPECT_NE(UltimoNoDisponible(), "") << nombre;
-        EXPECT_TRUE(form->cmdimportar.enabled());
-    }
-    EXPECT_TRUE(logContiene("price-range import (tramos.dat): not available"));
-    EXPECT_TRUE(logContiene("cattle records import (fichas.dat): not available"));
+    importadores().CmdVend_Click = [](frmimportar&) {
+        AvisarImportadorNoDisponible("vendor import (venpos.dat)");
+    };
+    OlvidarNoDisponible();
+    auto form = importar("VENPOS.DAT");
+    EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
+    EXPECT_NE(UltimoNoDisponible(), "");
+    EXPECT_TRUE(form->cmdimportar.enabled());
+    EXPECT_TRUE(logContiene("vendor import (venpos.dat): not available"));
 }
 
 }  // namespace
