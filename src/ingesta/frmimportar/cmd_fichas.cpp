@@ -1,0 +1,194 @@
+// CmdFichas_Click: the beef traceability records of PathFile/fichas.dat into `fichavacuno`, one
+// row per record code, with every line, every field and the checkpoints of each record traced
+// into the system log. The steps keep the order of the original routine: the file into the
+// log, the database, then each record cut, looked up and written column by column.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dbaccess/database.h"
+#include "dbaccess/dialect.h"
+#include "dbaccess/recordset.h"
+#include "ingesta/control/errores.h"
+#include "ingesta/control/rutas.h"
+#include "ingesta/control/var_publics.h"
+#include "ingesta/frmimportar/ficha_vacuno.h"
+#include "ingesta/frmimportar/frmimportar.h"
+#include "ingesta/frmimportar/importers.h"
+#include "ingesta/frmimportar/inicio_importacion.h"
+#include "ingesta/importararticulos/editar_registro.h"
+#include "ingesta/importararticulos/escribir_log.h"
+#include "ingesta/importararticulos/procesar_traza.h"
+#include "support/line_file.h"
+#include "support/runtime_error.h"
+#include "support/text.h"
+#include "ui/host.h"
+
+namespace ingesta {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lines traced between two writes of the log while the file is read into it.
+constexpr std::size_t kLineasPorVolcado = 1000;
+
+class ImportacionFichas {
+  public:
+    explicit ImportacionFichas(frmimportar& form) : vp_(varPublics()), form_(form) {}
+
+    void ejecutar();
+
+  private:
+    void registrarFichero();
+    void registros();
+    void mostrarProgreso();
+    void procesarLinea(const std::string& linea);
+    void escribirFicha(const FichaVacuno& f);
+    void errorEjecucion(const std::exception& e);
+
+    VarPublics& vp_;
+    frmimportar& form_;
+    fs::path ruta_;
+    Traza traza_;
+    std::unique_ptr<dbaccess::Database> base_;
+    std::size_t total_ = 0;
+    std::size_t indice_ = 0;
+};
+
+void ImportacionFichas::ejecutar() {
+    IniciarImportacionFija(form_);
+    ruta_ = Ruta(vp_.PathFile, "fichas.dat");
+    std::error_code ec;
+    if (!fs::is_regular_file(ruta_, ec)) {
+        vp_.Exito = kExitoSinEntrada;
+        return;
+    }
+    try {
+        traza_.abrir(RutaLog());
+        traza_("Fichero:" + ruta_.string());
+        registrarFichero();
+        base_ = dbaccess::Database::open(vp_.PathBase);
+        traza_(fmt::format("Registros:{}", total_));
+        registros();
+        base_->close();
+        vp_.Exito = kExitoTerminado;
+    } catch (const std::exception& e) {
+        errorEjecucion(e);
+    }
+    traza_.volcar();
+}
+
+// Every line into the log, and their number. The lines are not kept: the records are read
+// again from the file, so that memory stays flat whatever its size.
+void ImportacionFichas::registrarFichero() {
+    support::LineReader lector(ruta_);
+    std::string linea;
+    while (lector.next(linea)) {
+        traza_(linea);
+        if (++total_ % kLineasPorVolcado == 0) traza_.volcar();
+    }
+}
+
+void ImportacionFichas::registros() {
+    support::LineReader lector(ruta_);
+    std::string linea;
+    for (indice_ = 0; indice_ < total_ && lector.next(linea); ++indice_) {
+        mostrarProgreso();
+        if (support::trim(linea).empty()) continue;
+        procesarLinea(linea);
+        traza_.volcar();
+    }
+}
+
+void ImportacionFichas::mostrarProgreso() {
+    const double porcentaje = static_cast<double>(indice_) * 100.0 / static_cast<double>(total_);
+    form_.BarraProgreso.setValue(std::min(porcentaje, 100.0));
+    const std::string texto = fmt::format("Linea : {}", indice_ + 1);
+    vp_.Porcentaje = texto;
+    form_.LblProgreso.setCaption(texto);
+    ui::yield();
+}
+
+void ImportacionFichas::procesarLinea(const std::string& linea) {
+    if (linea.find('\0') != std::string::npos) {
+        throw support::RuntimeError(support::kErrTypeMismatch, "Binary data in the line");
+    }
+    const FichaVacuno f = CortarFicha(linea, [this](std::string_view v) { traza_(v); });
+    traza_("Código:" + f.codigo);
+    traza_("Texto:" + f.Texto);
+    traza_("Fecha_Des:" + f.textoFechaDes);
+    escribirFicha(f);
+}
+
+// The row is looked up by the code as it is stored, so that the same file imported twice
+// updates its rows instead of adding them again; the code is quoted as a literal, whatever it
+// holds.
+void ImportacionFichas::escribirFicha(const FichaVacuno& f) {
+    const std::string codigo = CodigoFicha(f.codigo);
+    auto rs = base_->openRecordset("select * from fichavacuno where codigo=" +
+                                   dbaccess::dialect::quoteText(codigo));
+    if (rs->eof()) {
+        rs->addNew();
+    } else {
+        EditarFila(*rs);
+    }
+    traza_("1.1");
+    rs->set("codigo", codigo);
+    rs->set("Identificador", f.Identificador);
+    traza_("1.2");
+    rs->set("codNacimiento", static_cast<double>(f.codNacimiento));
+    rs->set("codCrianza", static_cast<double>(f.codCrianza));
+    traza_("1.3");
+    rs->set("codSacrificio", static_cast<double>(f.codSacrificio));
+    rs->set("codDespiece", static_cast<double>(f.codDespiece));
+    traza_("1.4");
+    rs->set("codProduccion", static_cast<double>(f.codProduccion));
+    rs->set("RSIsacrificio", f.RSIsacrificio);
+    traza_("1.5");
+    rs->set("RSIdespiece", f.RSIdespiece);
+    rs->set("Categoria", static_cast<double>(f.Categoria));
+    traza_("1.6");
+    rs->set("Raza", static_cast<double>(f.Raza));
+    rs->set("Edad", static_cast<double>(f.Edad));
+    traza_("1.7");
+    rs->set("Sexo", f.Sexo);
+    rs->set("Peso", f.Peso);
+    traza_("1.8");
+    rs->set("Texto", f.Texto);
+    rs->set("Lote", f.Lote);
+    traza_("1.9");
+    rs->set("Fecha_Nac", f.Fecha_Nac);
+    rs->set("Fecha_Sac", f.Fecha_Sac);
+    traza_("2.0");
+    rs->set("Fecha_Des", f.Fecha_Des);
+    rs->set("tranficha", "");
+    traza_("2.1");
+    rs->update();
+}
+
+// The rows written before the error stay; the log shows how far the record got.
+void ImportacionFichas::errorEjecucion(const std::exception& e) {
+    traza_.volcar();
+    const ErrorAtrapado err = Atrapar(e);
+    EscribirLog(fmt::format("Error en CmdFichas_Click: {} {} (línea {})", err.numero,
+                            err.descripcion, indice_ + 1));
+    if (base_) base_->close();
+    vp_.Exito = kExitoErrorEjecucion;
+    if (vp_.MuestraMensajes) {
+        ui::msgBox(vp_.Idioma != 0 ? "ERROR : FICHAS.DAT"
+                                   : "Fallo en la lectura del archivo fichas.dat");
+    }
+}
+
+}  // namespace
+
+void CmdFichas_Click(frmimportar& form) {
+    ImportacionFichas(form).ejecutar();
+}
+
+}  // namespace ingesta
