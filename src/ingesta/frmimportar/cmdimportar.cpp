@@ -87,11 +87,13 @@ void frmimportar::despacharImportacion() {
 }
 
 // Host article mode: whatever name was chosen, the host export becomes fart.dat and is imported.
+// The article import takes its file and layout from Fichero, so Fichero names fart.dat too.
 void frmimportar::despacharGigante() {
     const ModoGigante gigante = LeerGigante();
     rutaGigante = gigante.ruta;
     modoGigante = gigante.modo;
     adaptaGigante(rutaGigante + PrefijoTienda(numTienda) + "fart.sec");
+    varPublics().Fichero = "fart.dat";
     importadores().ImportarArticulos("fart.dat");
 }
 
