@@ -1,5 +1,6 @@
 #include "maestros.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -35,6 +36,14 @@ void Maestros::sql(const std::string& sentencia) const {
     auto db = dbaccess::Database::open(base.string());
     db->execute(sentencia);
     db->close();
+}
+
+void Maestros::sqlite(const std::string& sentencia) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sentencia.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 std::string Maestros::valor(const std::string& consulta) const {

@@ -24,6 +24,8 @@ class Maestros : public Instalacion {
     static void texto(const std::filesystem::path& ruta, const std::vector<std::string>& lineas);
 
     void sql(const std::string& sentencia) const;
+    // `sentencia` straight to the engine, for what the query dialect has no words for.
+    void sqlite(const std::string& sentencia) const;
     // The first column of the first row of `consulta` as text; "NULL" for Null, "" without rows.
     std::string valor(const std::string& consulta) const;
     // Every column of the first row of `consulta`, as text, joined by "|".

@@ -226,15 +226,23 @@ TEST_F(Tramos, MissingFilesEndWithElevenAndReadNothing) {
 }
 
 TEST_F(Tramos, RunTimeErrorEndsWithTwelveAndItsMessage) {
-    sql("drop table tramos");
-    importar({linea(1, "W", 1000, 100, 0, 0)});
+    // The database refuses the second line's range row, after the first line's was written.
+    sqlite(
+        "create trigger rechazo before insert on tramos when new.codigo = 2 "
+        "begin select raise(abort, 'refused'); end");
+    const std::vector<std::string> l{linea(1, "W", 1000, 100, 0, 0),
+                                     linea(2, "W", 1000, 100, 0, 0)};
+    importar(l);
     EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
     EXPECT_EQ(mensajes(), std::vector<std::string>{"Fallo en la lectura del archivo Tramos.dat"});
     EXPECT_TRUE(logContiene("Error en CmdTramos_Click:"));
-    EXPECT_EQ(valor("select usatramos from articulo where codigo=1"), "True");
+    EXPECT_TRUE(logContiene("(línea 2)"));
+    EXPECT_EQ(tramo(1), "1|0|1|1|0|1|");
     varPublics().Idioma = 1000;
     host.clear();
-    importar({linea(1, "W", 1000, 100, 0, 0)});
+    sql("drop table tramos");
+    importar(l);
+    EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
     EXPECT_EQ(mensajes(), std::vector<std::string>{"ERROR : TRAMOS.DAT"});
 }
 

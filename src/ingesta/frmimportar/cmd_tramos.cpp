@@ -57,8 +57,8 @@ class ImportacionTramos {
     bool leerLote(std::vector<std::string>& lote, std::optional<std::string>& errorLectura);
     void mostrarProgreso();
     bool procesarLinea(const std::string& linea);
-    void escribirArticulo(dbaccess::Recordset& articulo, const RegistroArticulo& r);
-    void escribirTramo(const RegistroArticulo& r);
+    void escribirArticulo(const RegistroArticulo& r);
+    void escribirTramo(const RegistroArticulo& r, const std::string& criterio);
     void fallo(Fallo tipo);
     void terminar(const std::optional<ErrorAtrapado>& error);
     void cerrar() noexcept;
@@ -67,6 +67,7 @@ class ImportacionTramos {
     frmimportar& form_;
     fs::path datos_, formatoRuta_;
     std::unique_ptr<dbaccess::Database> base_;
+    std::unique_ptr<dbaccess::Recordset> articulos_, tramos_;
     FormatoFichero formato_;
     std::unique_ptr<support::LineReader> fichero_;
     double paso_ = 0;
@@ -103,6 +104,9 @@ void ImportacionTramos::abrir() {
     // A line of another import's adicional.dat must not reach TrataDato's code lookup.
     estadoArticulos().adicional = false;
     base_ = dbaccess::Database::open(vp_.PathBase);
+    // Only live rows: a withdrawn row of the same code would take the ranges instead.
+    articulos_ = base_->openRecordset("select * from articulo where borrado=false");
+    tramos_ = base_->openRecordset("select * from tramos where borrado=false");
     formato_ = LeerFormato(formatoRuta_);
     const std::uint64_t lineas = ContarLineas(datos_);
     // An empty file has no line to advance the bar by; it ends at once without an error.
@@ -194,16 +198,16 @@ bool ImportacionTramos::procesarLinea(const std::string& linea) {
     }
     const RegistroArticulo& r = registroArticulo();
     if (!r.COD.dado || !(r.PRC1.dado || r.PRC2.dado)) return true;
-    // Only the live article: a withdrawn row of the same code would take the mark instead.
-    auto articulo = base_->openRecordset("select * from articulo where borrado=false and codigo=" +
-                                         std::to_string(r.COD.valor));
-    if (articulo->eof()) return true;
-    escribirArticulo(*articulo, r);
-    escribirTramo(r);
+    const std::string criterio = "codigo=" + std::to_string(r.COD.valor);
+    articulos_->findFirst(criterio);
+    if (articulos_->noMatch()) return true;
+    escribirArticulo(r);
+    escribirTramo(r, criterio);
     return true;
 }
 
-void ImportacionTramos::escribirArticulo(dbaccess::Recordset& articulo, const RegistroArticulo& r) {
+void ImportacionTramos::escribirArticulo(const RegistroArticulo& r) {
+    dbaccess::Recordset& articulo = *articulos_;
     EditarFila(articulo);
     articulo.set("usatramos", true);
     if (r.WGH.dado) {
@@ -216,10 +220,10 @@ void ImportacionTramos::escribirArticulo(dbaccess::Recordset& articulo, const Re
 
 // The second range follows the presence of TRM2, not of PRC2. A withdrawn range row is left
 // as it is: the article gets a live one.
-void ImportacionTramos::escribirTramo(const RegistroArticulo& r) {
-    auto tramo = base_->openRecordset("select * from tramos where borrado=false and codigo=" +
-                                      std::to_string(r.COD.valor));
-    if (tramo->eof()) {
+void ImportacionTramos::escribirTramo(const RegistroArticulo& r, const std::string& criterio) {
+    dbaccess::Recordset* tramo = tramos_.get();
+    tramo->findFirst(criterio);
+    if (tramo->noMatch()) {
         tramo->addNew();
         tramo->set("codigo", r.COD.valor);
     } else {
@@ -267,6 +271,8 @@ void ImportacionTramos::terminar(const std::optional<ErrorAtrapado>& error) {
 
 void ImportacionTramos::cerrar() noexcept {
     fichero_.reset();
+    articulos_.reset();
+    tramos_.reset();
     if (base_) base_->close();
     base_.reset();
 }
