@@ -74,10 +74,13 @@ class Windows1252 final : public CodePage::Impl {
 
     void encode(std::string_view text, std::string& out) const override {
         for (std::size_t i = 0; i < text.size();) {
-            auto b = static_cast<unsigned char>(text[i]);
-            if (b < 0x80) {
-                out += static_cast<char>(b);
-                ++i;
+            // ASCII is the same byte in both: a run of it is copied whole.
+            std::size_t ascii = i;
+            while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+                ++ascii;
+            if (ascii > i) {
+                out.append(text, i, ascii - i);
+                i = ascii;
                 continue;
             }
             std::size_t len = utf8::sequenceLength(text, i);

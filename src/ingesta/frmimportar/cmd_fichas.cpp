@@ -56,6 +56,7 @@ class ImportacionFichas {
     fs::path ruta_;
     Traza traza_;
     std::unique_ptr<dbaccess::Database> base_;
+    std::unique_ptr<dbaccess::Recordset> fichas_;
     std::size_t total_ = 0;
     std::size_t indice_ = 0;
 };
@@ -74,7 +75,9 @@ void ImportacionFichas::ejecutar() {
         registrarFichero();
         base_ = dbaccess::Database::open(vp_.PathBase);
         traza_(fmt::format("Registros:{}", total_));
+        fichas_ = base_->openRecordset("select * from fichavacuno");
         registros();
+        fichas_.reset();
         base_->close();
         vp_.Exito = kExitoTerminado;
     } catch (const std::exception& e) {
@@ -127,12 +130,12 @@ void ImportacionFichas::procesarLinea(const std::string& linea) {
 
 // The row is looked up by the code as it is stored, so that the same file imported twice
 // updates its rows instead of adding them again; the code is quoted as a literal, whatever it
-// holds.
+// holds. One recordset serves the whole file.
 void ImportacionFichas::escribirFicha(const FichaVacuno& f) {
     const std::string codigo = CodigoFicha(f.codigo);
-    auto rs = base_->openRecordset("select * from fichavacuno where codigo=" +
-                                   dbaccess::dialect::quoteText(codigo));
-    if (rs->eof()) {
+    dbaccess::Recordset* rs = fichas_.get();
+    rs->findFirst("codigo=" + dbaccess::dialect::quoteText(codigo));
+    if (rs->noMatch()) {
         rs->addNew();
     } else {
         EditarFila(*rs);
@@ -174,6 +177,7 @@ void ImportacionFichas::escribirFicha(const FichaVacuno& f) {
 // The rows written before the error stay; the log shows how far the record got.
 void ImportacionFichas::errorEjecucion(const std::exception& e) {
     traza_.volcar();
+    fichas_.reset();
     const ErrorAtrapado err = Atrapar(e);
     EscribirLog(fmt::format("Error en CmdFichas_Click: {} {} (línea {})", err.numero,
                             err.descripcion, indice_ + 1));

@@ -72,11 +72,19 @@ class Cortador {
     }
 
   private:
-    std::string_view cortar(std::size_t desde, std::size_t hasta) const {
-        return support::mid(linea_, desde, hasta - desde + 1);
+    // The fields follow one another, so each cut goes on from where the last one ended rather
+    // than counting the characters of the line again.
+    std::string_view cortar(std::size_t desde, std::size_t hasta) {
+        if (desde != siguiente_) resto_ = support::mid(linea_, desde);
+        const std::string_view t = support::left(resto_, hasta - desde + 1);
+        resto_.remove_prefix(t.size());
+        siguiente_ = hasta + 1;
+        return t;
     }
 
     std::string_view linea_;
+    std::string_view resto_;
+    std::size_t siguiente_ = 0;
     const std::function<void(std::string_view)>& traza_;
 };
 

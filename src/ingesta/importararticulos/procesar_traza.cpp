@@ -28,29 +28,29 @@ const std::string& Traza::Ahora() {
     return ahora_;
 }
 
+// The lines wait in one text and reach the file in one write: an import may trace millions.
 void Traza::operator()(std::string_view mensaje) {
-    std::string linea = Ahora();
-    linea += "-->";
-    linea += mensaje;
-    lineas_.push_back(std::move(linea));
+    pendientes_ += Ahora();
+    pendientes_ += "-->";
+    pendientes_ += mensaje;
+    pendientes_ += "\r\n";
 }
 
 void Traza::volcar() noexcept {
-    if (lineas_.empty()) return;
+    if (pendientes_.empty()) return;
     try {
         if (!fichero_) {
             fichero_ =
                 std::make_unique<support::LineWriter>(ruta_, support::LineWriter::Mode::Append);
         }
-        for (const std::string& linea : lineas_)
-            fichero_->writeLine(linea);
+        fichero_->write(pendientes_);
         fichero_->flush();
     } catch (...) {
         // The log must never end an import: the lines are lost, and the next record tries to
         // open the log again.
         fichero_.reset();
     }
-    lineas_.clear();
+    pendientes_.clear();
 }
 
 }  // namespace ingesta

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace support {
 class LineWriter;
@@ -44,7 +43,7 @@ class Traza {
 
     std::filesystem::path ruta_;
     std::unique_ptr<support::LineWriter> fichero_;
-    std::vector<std::string> lineas_;
+    std::string pendientes_;    // the lines to append, each ended by CR LF
     std::time_t segundo_ = -1;  // the second that ahora_ shows
     std::string ahora_;
 };
