@@ -48,8 +48,10 @@ void comandos(CLI::App& app, Opciones& o) {
     initdb->add_option("DB", o.argumento, "database file to create")->required();
     auto* import = app.add_subcommand("import", "import FILE of --files without a user");
     import->add_option("FILE", o.argumento, "data file, relative to --files")->required();
-    app.add_subcommand("tramos", "import tramos.dat (price ranges)");
-    app.add_subcommand("fichas", "import fichas.dat (cattle traceability records)");
+    app.add_subcommand("tramos",
+                       "import tramos.dat of --files (price ranges), cut by the layout "
+                       "etc/tramos.dat.fia of the control folder");
+    app.add_subcommand("fichas", "import fichas.dat of --files (cattle traceability records)");
     app.add_subcommand("form", "open the import form in a window");
     app.add_subcommand("configure", "open the layout editor in a window");
     auto* check = app.add_subcommand(

@@ -3,7 +3,9 @@
 # over N existing articles, then `ingesta fichas` of N records (every line, field and checkpoint
 # into the log), each timed beside sqlite3's own .import of the same rows, and the peak memory
 # of each at N/2 and N lines, to show it does not grow with the file. Wall time and CPU time
-# (user + system) are both reported: on a busy machine the CPU ratio is the fair one.
+# (user + system) are both reported: on a busy machine the CPU ratio is the fair one. The ranges
+# are also set beside sqlite3 running the same writes as plain SQL (one update of the article and
+# one insert of its range per line, in one transaction): the work the engine itself does.
 #   bench/ingesta/run_tramos_fichas.sh [lines]      (default 100000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -66,6 +68,13 @@ report() {
 
 prepare "$lines"
 ref_t=$(sqlite_import "$lines" tramos)
+cp "$work/$lines/gestion.db" "$work/$lines/sql.db"
+awk -v q="'" 'BEGIN { print "begin;" } { c = substr($0, 1, 6) + 0
+  printf "update articulo set usatramos=1, tran_plu=%s%s, codi_pes=%sW%s where borrado=0 and codigo=%d;\n", q, q, q, q, c
+  printf "insert into tramos (codigo, tramo1, euros1, precio1, tramo2, euros2, precio2, tran_tramo) values (%d, %f, %f, 1, %f, %f, 1, %s%s);\n", c, substr($0, 8, 9) / 1000, substr($0, 17, 9) / 100, substr($0, 26, 9) / 1000, substr($0, 35, 9) / 100, q, q
+} END { print "commit;" }' "$work/$lines/files/tramos.dat" >"$work/$lines/tramos.sql"
+sql_t=$(measure sh -c "sqlite3 '$work/$lines/sql.db' <'$work/$lines/tramos.sql'")
+rm -f "$work/$lines/sql.db" "$work/$lines/tramos.sql"
 run_t=$(run "$lines" tramos)
 ref_f=$(sqlite_import "$lines" fichas)
 run_f=$(run "$lines" fichas)
@@ -81,6 +90,7 @@ run_f_half=$(run "$half" fichas)
 echo "price-range and cattle-record benchmark, $lines lines each"
 echo "  tramos.dat over $lines articles: $ranges range rows"
 report "ingesta tramos" "$run_t" "$ref_t"
+report "  beside plain SQL" "$run_t" "$sql_t"
 echo "  fichas.dat: $records records (codes repeat every 999 lines), log $log_mb MiB"
 report "ingesta fichas" "$run_f" "$ref_f"
 printf "  peak RSS tramos: %s lines %s KiB, %s lines %s KiB\n" "$half" \
