@@ -176,6 +176,8 @@ TEST_F(Tramos, BadInputEndsWithItsStatusAndKeepsTheEarlierLines) {
                   "Datos incorrectos en fichero de Precio por Tramos.",
                   "línea 2 binaria"},
              Caso{"una línea", {bueno}, kCompleto, kExitoTerminado, 1, "", ""},
+             // Nothing to import is no error, although the progress step has no line to divide.
+             Caso{"vacío", {}, kCompleto, kExitoTerminado, 0, "", ""},
              Caso{"línea de 10.000", {bueno, largo}, kCompleto, kExitoTerminado, 2, "", ""},
          }) {
         sql("delete from tramos");
