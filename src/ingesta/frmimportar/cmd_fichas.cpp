@@ -34,8 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lines traced between two writes of the log while the file is read into it.
+// Lines of the file, and records, traced between two writes of the log. The pending lines are
+// written before the error line too, so the log still shows how far a failed record got.
 constexpr std::size_t kLineasPorVolcado = 1000;
+constexpr std::size_t kRegistrosPorVolcado = 100;
 
 class ImportacionFichas {
   public:
@@ -104,7 +106,7 @@ void ImportacionFichas::registros() {
         mostrarProgreso();
         if (support::trim(linea).empty()) continue;
         procesarLinea(linea);
-        traza_.volcar();
+        if ((indice_ + 1) % kRegistrosPorVolcado == 0) traza_.volcar();
     }
 }
 
