@@ -79,10 +79,15 @@ PruebaEnSeco::~PruebaEnSeco() {
     fs::remove_all(raiz_, ec);
 }
 
+// The price-range import reads its layout from the control folder's etc/, so that comes too.
 void PruebaEnSeco::copiarControl(const fs::path& origen) {
     fs::create_directory(control_);
     for (const auto& e : fs::directory_iterator(origen)) {
         const std::string nombre = e.path().filename().string();
+        if (e.is_directory() && support::toLower(nombre) == "etc") {
+            copiarArbol(e.path(), control_ / nombre);
+            continue;
+        }
         if (!e.is_regular_file()) continue;
         if (esConversor(nombre)) {
             omitidos_.push_back(nombre);

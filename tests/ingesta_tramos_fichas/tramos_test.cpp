@@ -315,6 +315,10 @@ TEST_F(Tramos, EveryDoorRunsTheImport) {
     texto(files / "tramos.dat", {linea(3, "W", 3000, 100, 0, 0)});
     EXPECT_EQ(ingesta({"tramos", "--quiet"}), 0);
     EXPECT_EQ(tramo(3), "3|0|1|1|0|1|");
+    // A dry run finds the layout of the control folder too, and changes nothing real.
+    texto(files / "tramos.dat", {linea(3, "W", 9000, 100, 0, 0)});
+    EXPECT_EQ(ingesta({"tramos", "--dry-run", "--quiet"}), 0);
+    EXPECT_EQ(tramo(3), "3|0|1|1|0|1|");
     fs::remove(files / "tramos.dat");
     EXPECT_EQ(ingesta({"tramos", "--quiet"}), kExitoSinEntrada);
 }
