@@ -223,7 +223,7 @@ TEST_F(Fichas, BadInputEndsWithTwelveAndKeepsTheEarlierRecords) {
     };
     for (const Caso& caso : {
              Caso{"corta", std::string(support::left(Ficha().linea(), 100)), 1,
-                  "Error en CmdFichas_Click: 13 Type mismatch (Edad: '') (línea 2)"},
+                  "Error:13 --> Type mismatch (Edad: '') (línea 2)"},
              Caso{"no numérica", noNumerica.linea(), 1, "(Categoria: '    A')"},
              Caso{"binaria", std::string("01\0\x02\x03", 5) + Ficha().linea(), 1,
                   "Binary data in the line (línea 2)"},
@@ -256,7 +256,7 @@ TEST_F(Fichas, AFileOutsideTheCodePageWritesNothing) {
     form->CmdFichas_Click();
     EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
     EXPECT_EQ(filas("select * from fichavacuno"), 0);
-    EXPECT_TRUE(logContiene("Error en CmdFichas_Click:"));
+    EXPECT_TRUE(logContiene("Error:"));
 }
 
 TEST_F(Fichas, MissingFileEndsWithElevenSilently) {
@@ -279,8 +279,8 @@ TEST_F(Fichas, ProgressCountsFromOneOverTheWholeFile) {
     EXPECT_EQ(varPublics().Exito, kExitoTerminado);
     EXPECT_EQ(varPublics().Porcentaje, "Linea : 5");
     EXPECT_EQ(form->BarraProgreso.value(), 80);
-    EXPECT_FALSE(form->CmdFichas.enabled());
-    EXPECT_FALSE(form->cmdimportar.enabled());
+    EXPECT_TRUE(form->CmdFichas.enabled());
+    EXPECT_TRUE(form->cmdimportar.enabled());
 }
 
 TEST_F(Fichas, EveryDoorRunsTheImport) {

@@ -224,7 +224,7 @@ TEST_F(Tramos, MissingFilesEndWithElevenAndReadNothing) {
     EXPECT_EQ(varPublics().Exito, kExitoSinEntrada);
     EXPECT_EQ(filas("select * from tramos"), 0);
     EXPECT_TRUE(mensajes().empty());
-    EXPECT_FALSE(form->cmdimportar.enabled());
+    EXPECT_TRUE(form->cmdimportar.enabled());
 }
 
 TEST_F(Tramos, RunTimeErrorEndsWithTwelveAndItsMessage) {
@@ -237,7 +237,7 @@ TEST_F(Tramos, RunTimeErrorEndsWithTwelveAndItsMessage) {
     importar(l);
     EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
     EXPECT_EQ(mensajes(), std::vector<std::string>{"Fallo en la lectura del archivo Tramos.dat"});
-    EXPECT_TRUE(logContiene("Error en CmdTramos_Click:"));
+    EXPECT_TRUE(logContiene("Error:"));
     EXPECT_TRUE(logContiene("(línea 2)"));
     EXPECT_EQ(tramo(1), "1|0|1|1|0|1|");
     varPublics().Idioma = 1000;
@@ -248,7 +248,19 @@ TEST_F(Tramos, RunTimeErrorEndsWithTwelveAndItsMessage) {
     EXPECT_EQ(mensajes(), std::vector<std::string>{"ERROR : TRAMOS.DAT"});
 }
 
-TEST_F(Tramos, ProgressCountsEveryLineAndTheControlsStayDisabled) {
+// A host that notes at each yield whether the form takes another import meanwhile.
+class HostQueMira : public ui::HeadlessHost {
+  public:
+    void yield() override {
+        auto form = frmImportar();
+        vistos.push_back(form->cmdimportar.enabled() || form->CmdFamilias.enabled());
+    }
+    std::vector<bool> vistos;
+};
+
+TEST_F(Tramos, ProgressCountsEveryLineAndTheControlsComeBack) {
+    HostQueMira mirador;
+    ui::Host* antes = ui::setHost(&mirador);
     std::vector<std::string> l;
     for (int i = 0; i < 120; ++i)
         l.push_back(i % 2 ? "" : linea(1 + i % 3, "W", 1000, 100, 0, 0));
@@ -260,13 +272,15 @@ TEST_F(Tramos, ProgressCountsEveryLineAndTheControlsStayDisabled) {
     EXPECT_LT(form->BarraProgreso.value(), 100);
     EXPECT_EQ(form->LblAyuda.caption(),
               "Importando el Fichero. Puede tardar varios minutos. Por favor, espere");
-    const std::vector<ui::Control*> deshabilitados{
-        &form->cmdimportar, &form->Command1[0], &form->Command1[7], &form->CmdFichas,
-        &form->CmdClientes, &form->CmdTaras,    &form->txtfichero};
-    for (ui::Control* c : deshabilitados)
-        EXPECT_FALSE(c->enabled()) << c->name();
-    EXPECT_TRUE(form->CmdFamilias.enabled());
-    EXPECT_TRUE(form->CmdVend.enabled());
+    // Disabled while the import runs (the window yields on the 51st line), all back after it.
+    EXPECT_EQ(mirador.vistos, std::vector<bool>(2, false));
+    const std::vector<ui::Control*> devueltos{
+        &form->cmdimportar, &form->Command1[0], &form->Command1[7],
+        &form->CmdFichas,   &form->CmdClientes, &form->CmdTaras,
+        &form->CmdFamilias, &form->CmdVend,     &form->txtfichero};
+    for (ui::Control* c : devueltos)
+        EXPECT_TRUE(c->enabled()) << c->name();
+    ui::setHost(antes);
     varPublics().Idioma = 1000;
     importar({linea(1, "W", 1000, 100, 0, 0)});
     EXPECT_EQ(varPublics().Porcentaje, "Line : 1");

@@ -4,7 +4,6 @@
 // log, the database, then each record cut, looked up and written column by column.
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -13,26 +12,28 @@
 #include "dbaccess/database.h"
 #include "dbaccess/dialect.h"
 #include "dbaccess/recordset.h"
-#include "ingesta/control/errores.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/var_publics.h"
+#include "ingesta/frmimportar/controles_maestros.h"
 #include "ingesta/frmimportar/ficha_vacuno.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
-#include "ingesta/frmimportar/inicio_importacion.h"
 #include "ingesta/importararticulos/editar_registro.h"
 #include "ingesta/importararticulos/escribir_log.h"
 #include "ingesta/importararticulos/procesar_traza.h"
 #include "support/line_file.h"
 #include "support/runtime_error.h"
 #include "support/text.h"
-#include "ui/host.h"
 
 namespace ingesta {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view kEspera =
+    "Importando el Fichero. Puede tardar varios minutos. Por favor, espere";
+constexpr AvisoFallo kAviso{"Fallo en la lectura del archivo fichas.dat", "ERROR : FICHAS.DAT"};
 
 // Lines of the file, and records, traced between two writes of the log. The pending lines are
 // written before the error line too, so the log still shows how far a failed record got.
@@ -48,7 +49,6 @@ class ImportacionFichas {
   private:
     void registrarFichero();
     void registros();
-    void mostrarProgreso();
     void procesarLinea(const std::string& linea);
     void escribirFicha(const FichaVacuno& f);
     void errorEjecucion(const std::exception& e);
@@ -64,11 +64,11 @@ class ImportacionFichas {
 };
 
 void ImportacionFichas::ejecutar() {
-    IniciarImportacionFija(form_);
+    EmpezarImportacion(form_, kEspera);
     ruta_ = Ruta(vp_.PathFile, "fichas.dat");
     std::error_code ec;
     if (!fs::is_regular_file(ruta_, ec)) {
-        vp_.Exito = kExitoSinEntrada;
+        TerminarImportacion(form_, kExitoSinEntrada);
         return;
     }
     try {
@@ -81,7 +81,8 @@ void ImportacionFichas::ejecutar() {
         registros();
         fichas_.reset();
         base_->close();
-        vp_.Exito = kExitoTerminado;
+        traza_.volcar();
+        TerminarImportacion(form_, kExitoTerminado);
     } catch (const std::exception& e) {
         errorEjecucion(e);
     }
@@ -103,20 +104,11 @@ void ImportacionFichas::registros() {
     support::LineReader lector(ruta_);
     std::string linea;
     for (indice_ = 0; indice_ < total_ && lector.next(linea); ++indice_) {
-        mostrarProgreso();
+        MostrarLinea(form_, indice_ + 1, Porcentaje(indice_, static_cast<double>(total_)));
         if (support::trim(linea).empty()) continue;
         procesarLinea(linea);
         if ((indice_ + 1) % kRegistrosPorVolcado == 0) traza_.volcar();
     }
-}
-
-void ImportacionFichas::mostrarProgreso() {
-    const double porcentaje = static_cast<double>(indice_) * 100.0 / static_cast<double>(total_);
-    form_.BarraProgreso.setValue(std::min(porcentaje, 100.0));
-    const std::string texto = fmt::format("Linea : {}", indice_ + 1);
-    vp_.Porcentaje = texto;
-    form_.LblProgreso.setCaption(texto);
-    ui::yield();
 }
 
 void ImportacionFichas::procesarLinea(const std::string& linea) {
@@ -180,15 +172,8 @@ void ImportacionFichas::escribirFicha(const FichaVacuno& f) {
 void ImportacionFichas::errorEjecucion(const std::exception& e) {
     traza_.volcar();
     fichas_.reset();
-    const ErrorAtrapado err = Atrapar(e);
-    EscribirLog(fmt::format("Error en CmdFichas_Click: {} {} (línea {})", err.numero,
-                            err.descripcion, indice_ + 1));
     if (base_) base_->close();
-    vp_.Exito = kExitoErrorEjecucion;
-    if (vp_.MuestraMensajes) {
-        ui::msgBox(vp_.Idioma != 0 ? "ERROR : FICHAS.DAT"
-                                   : "Fallo en la lectura del archivo fichas.dat");
-    }
+    TerminarConError(form_, e, indice_ + 1, kAviso);
 }
 
 }  // namespace

@@ -13,13 +13,12 @@
 
 #include "dbaccess/database.h"
 #include "dbaccess/recordset.h"
-#include "ingesta/control/errores.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
+#include "ingesta/frmimportar/controles_maestros.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
-#include "ingesta/frmimportar/inicio_importacion.h"
 #include "ingesta/frmimportar/limpia_campos.h"
 #include "ingesta/importararticulos/contar_lineas.h"
 #include "ingesta/importararticulos/cortar_linea.h"
@@ -37,6 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kEspera =
+    "Importando el Fichero. Puede tardar varios minutos. Por favor, espere";
+constexpr AvisoFallo kAviso{"Fallo en la lectura del archivo Tramos.dat", "ERROR : TRAMOS.DAT"};
 constexpr std::size_t kLineasPorLote = 100;
 constexpr int kLineasEntrePausas = 50;
 constexpr int kLineasVisibles = 10;
@@ -60,7 +62,6 @@ class ImportacionTramos {
     void escribirArticulo(const RegistroArticulo& r);
     void escribirTramo(const RegistroArticulo& r, const std::string& criterio);
     void fallo(Fallo tipo);
-    void terminar(const std::optional<ErrorAtrapado>& error);
     void cerrar() noexcept;
 
     VarPublics& vp_;
@@ -75,22 +76,26 @@ class ImportacionTramos {
     int contador_ = 0;
 };
 
+// Every ending gives the controls back, as the other fixed-file imports do, so that the form
+// stays usable after an import the control started on it.
 void ImportacionTramos::ejecutar() {
-    IniciarImportacionFija(form_);
+    EmpezarImportacion(form_, kEspera);
     if (!ficherosPresentes()) {
-        vp_.Exito = kExitoSinEntrada;
+        TerminarImportacion(form_, kExitoSinEntrada);
         return;
     }
     EscribirLog("Fichero a importar:" + datos_.string());
     EscribirLog("Fichero de Configuración:" + formatoRuta_.string());
-    std::optional<ErrorAtrapado> error;
     try {
         abrir();
         if (!bucle()) return;
     } catch (const std::exception& e) {
-        error = Atrapar(e);
+        cerrar();
+        TerminarConError(form_, e, numeroLinea_, kAviso);
+        return;
     }
-    terminar(error);
+    cerrar();
+    TerminarImportacion(form_, kExitoTerminado);
 }
 
 bool ImportacionTramos::ficherosPresentes() {
@@ -250,23 +255,8 @@ void ImportacionTramos::fallo(Fallo tipo) {
                                             : "Datos incorrectos en fichero de configuración");
         }
     }
-    vp_.Exito = kExitoErrorFormato;
     cerrar();
-}
-
-void ImportacionTramos::terminar(const std::optional<ErrorAtrapado>& error) {
-    cerrar();
-    if (!error) {
-        vp_.Exito = kExitoTerminado;
-        return;
-    }
-    EscribirLog(fmt::format("Error en CmdTramos_Click: {} {} (línea {})", error->numero,
-                            error->descripcion, numeroLinea_));
-    vp_.Exito = kExitoErrorEjecucion;
-    if (vp_.MuestraMensajes) {
-        ui::msgBox(vp_.Idioma != 0 ? "ERROR : TRAMOS.DAT"
-                                   : "Fallo en la lectura del archivo Tramos.dat");
-    }
+    TerminarImportacion(form_, kExitoErrorFormato);
 }
 
 void ImportacionTramos::cerrar() noexcept {
