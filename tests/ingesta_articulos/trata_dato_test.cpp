@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,15 @@ TEST_F(TrataDatoTest, ConvertsAndStoresEveryKindOfField) {
     }
 }
 
-TEST_F(TrataDatoTest, ConversionErrorIsLoggedWithTheField) {
+// The error line reads exactly as it always has; the field, index and text follow on a line
+// of their own.
+TEST_F(TrataDatoTest, ConversionErrorIsLoggedWithTheFieldOnTheNextLine) {
     EXPECT_EQ(TrataDato("CAD", "abc", 0), kDatoErroneo);
-    EXPECT_TRUE(logContiene("(TrataDato)Err:Type mismatch"));
-    EXPECT_TRUE(logContiene("CAD"));
+    EXPECT_EQ(TrataDato("TXT", "x", 200), kDatoErroneo);
+    EXPECT_EQ(lineasDelLog(),
+              (std::vector<std::string>{"(TrataDato)Err:Type mismatch", "Campo CAD índice 0: 'abc'",
+                                        "(TrataDato)Err:Subscript out of range",
+                                        "Campo TXT índice 200: 'x'"}));
 }
 
 TEST_F(TrataDatoTest, RecordDefaultsTellMissingFieldsApart) {

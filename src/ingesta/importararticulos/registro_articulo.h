@@ -110,7 +110,8 @@ inline constexpr std::int16_t kDatoErroneo = -1;
 // (0-121), TLT (0-11) and TARIF. (0-10) and is ignored for the other codes.
 // Returns kDatoGuardado; kCodigoDesconocido for a code outside the catalogue (nothing stored);
 // kDatoErroneo when the text does not convert or the index is out of range, after logging
-// "(TrataDato)Err:" and the description. Values stored before the failure stay.
+// the line "(TrataDato)Err:" & the description and, right after it, a line naming the field,
+// the index and the text. Values stored before the failure stay.
 std::int16_t TrataDato(std::string_view codigo, std::string_view valor, std::int16_t indice);
 
 // TrataDato without the log: stores `valor` and returns true, false for a code outside the

@@ -148,10 +148,11 @@ std::int16_t TrataDato(std::string_view codigo, std::string_view valor, std::int
     try {
         return GuardarDato(codigo, valor, indice) ? kDatoGuardado : kCodigoDesconocido;
     } catch (const support::RuntimeError& e) {
-        // The field and its text follow the description, so that the stopped import can be
-        // traced to the column of the layout at fault.
-        EscribirLog(
-            fmt::format("(TrataDato)Err:{} [{} {}: '{}']", e.description(), codigo, indice, valor));
+        // Readers of the log match the error line as it has always read; the field and its
+        // text go on the next line, so that the stopped import can be traced to the column of
+        // the layout at fault.
+        EscribirLog("(TrataDato)Err:" + e.description());
+        EscribirLog(fmt::format("Campo {} índice {}: '{}'", codigo, indice, valor));
         return kDatoErroneo;
     }
 }
