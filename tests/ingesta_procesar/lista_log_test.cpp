@@ -139,9 +139,6 @@ TEST_F(Procesar, OtherRefusedRecords) {
         const char* menciona;
     };
     const Caso casos[] = {
-        {"barcode of 12 with letters",
-         [](auto&, auto& r) { Dar(r.CBA, std::string("40063813339A")); }, support::kErrTypeMismatch,
-         "40063813339A"},
         {"family flag of a counter above 99",
          [](auto& v, auto& r) { v.numtiqueunico = true, Dar(r.MOS, 150); }, dbaccess::kItemNotFound,
          "dpt150"},

@@ -1,10 +1,13 @@
 // Result codes, the new article and the barcode rule.
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "fixture.h"
+#include "support/codepage.h"
 #include "support/dates.h"
 
 namespace ingesta::test {
@@ -321,6 +324,36 @@ TEST_F(Procesar, BarcodeRule) {
         EXPECT_EQ(Columna(123, "art_cb"), c.art_cb);
         EXPECT_EQ(Columna(123, "art_cbtipo"), c.art_cbtipo);
         EXPECT_EQ(Columna(123, "art_cb8"), c.art_cb8);
+    }
+}
+
+// A 12-character code with a letter can get no check digit: the record is imported without
+// barcode columns (a stored barcode stays as it is) and the log names the article and the code.
+TEST_F(Procesar, TwelveCharacterBarcodeWithALetterWritesNoBarcodeColumns) {
+    Dar(RegistroBase().CBA, std::string("40063813339A"));
+    ASSERT_EQ(Procesar1(), 1);
+    EXPECT_EQ(Columna(123, "Euros").toDouble(), 1.25);
+    EXPECT_TRUE(Columna(123, "art_cb").isNull());
+    EXPECT_TRUE(Columna(123, "art_cbtipo").isNull());
+    EXPECT_TRUE(Columna(123, "art_cb8").isNull());
+
+    Dar(RegistroBase().CBA, std::string("400638133393"));
+    Procesar1();
+    ASSERT_EQ(Columna(123, "art_cb").toString(), "4006381333931");
+    Dar(RegistroBase().CBA, std::string(" 4006381X3393"));
+    EXPECT_EQ(Procesar1(), 4);  // nothing else differs: no change
+    EXPECT_EQ(Columna(123, "art_cb").toString(), "4006381333931");
+    EXPECT_EQ(Columna(123, "art_cbtipo").toLong(), 2);
+
+    std::ifstream in(ntq / "logtessel.txt", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string log = support::CodePage::installation().decode(bytes.str());
+    for (const char* cba : {"40063813339A", "4006381X3393"}) {
+        EXPECT_NE(log.find(std::string("-->Código de barras '") + cba +
+                           "' del artículo 123 sin dígito de control: no se graba\r\n"),
+                  std::string::npos)
+            << log;
     }
 }
 

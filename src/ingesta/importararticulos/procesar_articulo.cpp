@@ -71,7 +71,7 @@ std::int16_t Procesar(Proceso& p) {
     ValoresPorDefecto(p.r);
     p.pesado = EsPesado(p.r, p.marcas.plrm);
     p.usaTramos = UsaTramos(p.r);
-    CompletarCodigoBarras(p.r);
+    CompletarCodigoBarras(p);
     std::int16_t resultado = Validar(p);
     if (resultado == 0) resultado = ArticuloValido(p);
     TextoLargo(p);
@@ -112,17 +112,20 @@ bool UsaTramos(const RegistroArticulo& r) {
     return !(r.PRC1.valor == 0 && r.PRC2.valor == 0 && r.TRM1.valor == 0 && r.TRM2.valor == 0);
 }
 
-void CompletarCodigoBarras(RegistroArticulo& r) {
-    std::string& cba = r.CBA.valor;
+// Host files do carry such codes (internal codes with a letter); one of them must not stop
+// the file.
+void CompletarCodigoBarras(Proceso& p) {
+    std::string& cba = p.r.CBA.valor;
     cba = std::string(support::trim(cba));
     if (support::charLength(cba) != 12) return;
     try {
         cba += static_cast<char>('0' + support::eanCheckDigit(cba));
-    } catch (const support::RuntimeError& e) {
-        throw support::RuntimeError(
-            e.number(), fmt::format("Article {}: the 12-character barcode '{}' is not all "
-                                    "digits, so it has no EAN-13 check digit",
-                                    r.COD.valor, cba));
+    } catch (const support::RuntimeError&) {
+        p.codigoBarrasInservible = true;
+        p.traza(
+            fmt::format("Código de barras '{}' del artículo {} sin dígito de control: no se "
+                        "graba",
+                        cba, p.r.COD.valor));
     }
 }
 

@@ -85,6 +85,7 @@ void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs) {
     const std::string& cba = p.r.CBA.valor;
     const size_t largo = support::charLength(cba);
     p.traza(fmt::format("CB:{} Len:{}", cba, largo));
+    if (p.codigoBarrasInservible) return;
     if (largo >= 9 && largo <= 13) {
         const std::string cb13 = CodigoBarrasGuardado(cba);
         rs.set("art_cb", cb13);
@@ -101,7 +102,7 @@ void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs) {
 }
 
 bool CodigoBarrasCambiado(const Proceso& p, const dbaccess::Recordset& rs) {
-    if (!p.r.CBA.dado) return false;
+    if (!p.r.CBA.dado || p.codigoBarrasInservible) return false;
     // The stored code carries the zeros the rule put in front; the one read does not yet.
     const std::string cba = CodigoBarrasGuardado(p.r.CBA.valor);
     switch (rs.get("art_cbtipo").toLong()) {

@@ -44,6 +44,7 @@ struct Proceso {
     bool cambiado = false;
     bool precioCambiado = false;
     bool tramosCambiados = false;
+    bool codigoBarrasInservible = false;  // a 12-character CBA that can get no check digit
     std::int32_t pluAnterior = 0;  // the stored PLU of an existing article, for the log table
 
     // The `PRC3` time stamp of this record: "yymmddhhmm" of now, as a number; taken once.
@@ -83,8 +84,9 @@ void ValoresPorDefecto(RegistroArticulo& r);
 bool EsPesado(const RegistroArticulo& r, bool plrm);
 bool UsaTramos(const RegistroArticulo& r);
 // Trims CBA and completes a 12-digit code with its EAN-13 check digit. A 12-character code
-// that is not all digits throws support::RuntimeError kErrTypeMismatch naming the code.
-void CompletarCodigoBarras(RegistroArticulo& r);
+// that is not all digits can get none: it is logged with the article and marked unusable, so
+// that the record writes no barcode columns and its barcode counts as no change.
+void CompletarCodigoBarras(Proceso& p);
 // The zero-price rejection and the validations; 0 when the record passes.
 std::int16_t Validar(const Proceso& p);
 void EtiquetaEspecial(Proceso& p);
@@ -100,7 +102,8 @@ void ArticuloExistente(Proceso& p);
 // The barcode as the barcode rule stores it: zeros in front to 13 characters (9 to 13) or to 8
 // (4 to 8); a code of any other length as it is.
 std::string CodigoBarrasGuardado(const std::string& cba);
-// Barcode columns of the row being written, when CBA was given and its length calls for them.
+// Barcode columns of the row being written, when CBA was given, is usable and its length calls
+// for them.
 void EscribirCodigoBarras(Proceso& p, dbaccess::Recordset& rs);
 bool CodigoBarrasCambiado(const Proceso& p, const dbaccess::Recordset& rs);
 
