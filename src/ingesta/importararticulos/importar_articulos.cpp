@@ -18,6 +18,7 @@
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
 #include "ingesta/importararticulos/bajas.h"
+#include "ingesta/importararticulos/bytes_conservados.h"
 #include "ingesta/importararticulos/contar_lineas.h"
 #include "ingesta/importararticulos/conversores.h"
 #include "ingesta/importararticulos/cortar_linea.h"
@@ -85,6 +86,7 @@ class ImportacionArticulos {
     ReglaSalto regla_;
     bool respetarTeclas_ = false;  // pathmaj.txt without clkeymaj.txt
     std::unique_ptr<support::LineReader> fichero_;
+    AvisoBytesConservados avisoBytes_;
     std::unique_ptr<support::LineWriter> resultado_;
     std::ofstream articusTmp_;
     double paso_ = 0;
@@ -153,7 +155,8 @@ bool ImportacionArticulos::abrirFicheroArticulos() {
             paso_ = 100.0 / static_cast<double>(lineas);
             form_->BarraProgreso.setValue(0);
         }
-        fichero_ = std::make_unique<support::LineReader>(ruta);
+        const support::CodePage& cp = support::CodePage::installation();
+        fichero_ = std::make_unique<support::LineReader>(ruta, cp, DecodificacionArticulos(cp));
         EscribirLog("Fichero a importar:" + ruta.string());
         return true;
     } catch (const support::RuntimeError& e) {
@@ -220,12 +223,7 @@ bool ImportacionArticulos::procesarLinea(const std::string& linea) {
     }
     ++contador_;
     if (linea.empty()) return true;
-    if (linea.find('\0') != std::string::npos) {
-        EscribirLog(fmt::format("Datos incorrectos en fichero de artículos: línea {} binaria",
-                                contador_ - 1));
-        fallo(Fallo::Datos);
-        return false;
-    }
+    avisoBytes_.revisar(linea, contador_ - 1);
     LimpiarRegistro();
     RegistroArticulo& r = registroArticulo();
     r.BAJA.valor = 0;
