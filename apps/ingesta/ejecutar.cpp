@@ -1,6 +1,7 @@
 #include "ejecutar.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,19 @@ bool rutasValidas(const Opciones& o) {
         return false;
     }
     return true;
+}
+
+// The paths as the user meant them from the folder the command was started in: an import may
+// change the current folder (the xmsb200.exe step runs in --files).
+std::string absoluta(const std::string& ruta) {
+    return ruta.empty() ? ruta : fs::absolute(ruta).lexically_normal().string();
+}
+
+Opciones conRutasAbsolutas(Opciones o) {
+    o.ntq = absoluta(o.ntq);
+    o.files = absoluta(o.files);
+    o.base = absoluta(o.base);
+    return o;
 }
 
 void aplicarAjustes(ControlImportQV& c, const Opciones& o) {
@@ -242,7 +256,13 @@ int ejecutarComando(const Opciones& o, int& argc, char** argv);
 
 }  // namespace
 
-int Ejecutar(const Opciones& o, int& argc, char** argv) {
+int Ejecutar(const Opciones& dadas, int& argc, char** argv) {
+    // Taken absolute before anything runs, so that the import, the dry run's copies and the
+    // summary all mean the same folders whatever the current folder becomes.
+    const Opciones o = conRutasAbsolutas(dadas);
+    if (const char* dir = std::getenv("INGESTA_CONTROL_DIR"); dir != nullptr && *dir != '\0') {
+        setenv("INGESTA_CONTROL_DIR", absoluta(dir).c_str(), 1);
+    }
     // The control's methods trap the errors of the imports; what still escapes (a language
     // offset the string table has no block for, a form that cannot load) ends the run as a
     // run-time error rather than an abort.

@@ -1,7 +1,11 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
+#include "ingesta/importararticulos/conversores.h"
 #include "ui/headless_host.h"
 
 namespace ingesta::test {
@@ -29,6 +34,17 @@ TEST_F(Importacion, ResultLinesRowsAndTheSameCodeTwice) {
     EXPECT_EQ(consulta("select Euros from articulo where codigo=1"), "12.5");
     EXPECT_TRUE(logContiene("Fichero resultado:fart.log"));
     EXPECT_TRUE(logContiene("Estado de Back:True"));
+}
+
+// A name with folders in front still names its result file after the file alone, in the
+// control folder (whose subfolders need not exist).
+TEST_F(Importacion, ResultFileOfAFileInASubfolderLiesInTheControlFolder) {
+    const std::string a = linea(1, 1, 1, 1250, "MANZANA");
+    escribir(etc / "sub.d" / "fart.dat.fia", leer(etc / "fart.dat.fia"));
+    datos({a}, "sub.d/fart.dat");
+    ASSERT_EQ(importar("sub.d/fart.dat"), 0);
+    EXPECT_THAT(resultado("fart.log"), ElementsAre(a + " --> 1 Cambio de Precio"));
+    EXPECT_TRUE(logContiene("Fichero resultado:fart.log"));
 }
 
 TEST_F(Importacion, WithdrawalAndAdicionalLinesGetTheDriversOwnCodes) {
@@ -120,6 +136,26 @@ TEST_F(Importacion, ConvertersRunHiddenAndAreWaitedFor) {
     EXPECT_THAT(resultado(), ElementsAre(m + " --> 1 Cambio de Precio"));
 }
 
+// Relative paths on the command line mean the folder the command was started in, also after
+// the xmsb200.exe step has made --files the current folder: the converter is found, the data
+// file read, and every log line lands in --ntq.
+TEST_F(Importacion, RelativePathsSurviveTheXmsb200Step) {
+    const std::string m = linea(9, 9, 1, 900, "HECHO POR XMSB200");
+    programa(files, "xmsb200.exe", "printf '" + m + "\\r\\n' > fart.dat");
+    const std::string orden = fmt::format(
+        "cd '{}' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+        "INGESTA_CONTROL_DIR=control "
+        "'{}' import fart.dat --ntq ntq --files ./files --base '{}' --quiet --log >/dev/null 2>&1",
+        raiz.string(), INGESTA_COMMAND, base.filename().string());
+    const int st = std::system(orden.c_str());
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_THAT(resultado(), ElementsAre(m + " --> 1 Cambio de Precio"));
+    EXPECT_TRUE(logContiene("XMSB200.EXE finished"));
+    EXPECT_TRUE(logContiene("Fichero resultado:fart.log"));
+    EXPECT_FALSE(fs::exists(files / "ntq"));
+}
+
 // In-process runs: the import form hidden on the headless host, as the dispatcher runs it.
 class ImportacionEnProceso : public Importacion {
   protected:
@@ -160,6 +196,20 @@ TEST_F(ImportacionEnProceso, CancelRequestStopsBetweenRecords) {
     EXPECT_EQ(varPublics().Exito, kExitoCancelado);
     EXPECT_EQ(resultado().size(), 2u);
     EXPECT_EQ(consulta("select count(*) from articulo"), "2");
+}
+
+// The step looks for its converter in PathFile as the host named it, not from inside the folder
+// it has just changed into.
+TEST_F(ImportacionEnProceso, Xmsb200StepFindsItsConverterFromARelativePathFile) {
+    programa(files, "xmsb200.exe", "touch hecho");
+    const fs::path antes = fs::current_path();
+    fs::current_path(raiz);
+    varPublics().PathFile = "files";
+    EXPECT_NO_THROW(EjecutarConversores("fart.dat", *frmImportar()));
+    const fs::path despues = fs::current_path();
+    fs::current_path(antes);
+    EXPECT_TRUE(fs::exists(files / "hecho"));
+    EXPECT_TRUE(fs::equivalent(despues, files));
 }
 
 TEST_F(ImportacionEnProceso, ForegroundProgressCountsBlankLines) {

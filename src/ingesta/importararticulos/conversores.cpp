@@ -79,7 +79,9 @@ void EjecutarConversores(const std::string& nombreDado, frmimportar& form) {
     if (Existe(vp.PathFile, "xmsb200.exe")) {
         if (vp.ActivarLog) EscribirLog("xmsb200.exe found. Executing");
         if (Existe(vp.PathFile, nombreDado)) fs::remove(Ruta(vp.PathFile, nombreDado));
-        const fs::path carpeta = Ruta(vp.PathFile, "");
+        // Taken absolute before the folder changes, or a relative PathFile would be looked up
+        // again from inside itself.
+        const fs::path carpeta = fs::absolute(Ruta(vp.PathFile, ""));
         fs::current_path(carpeta);
         mostrarEspera(form.LblProgreso);
         EjecutarConversor(carpeta, "xmsb200.EXE", Espera::C, form.LblProgreso);

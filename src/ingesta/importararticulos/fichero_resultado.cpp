@@ -7,6 +7,9 @@
 namespace ingesta {
 
 std::string NombreResultado(std::string_view fichero) {
+    if (const std::size_t barra = fichero.find_last_of("/\\"); barra != std::string_view::npos) {
+        fichero.remove_prefix(barra + 1);
+    }
     return std::string(fichero.substr(0, fichero.find('.'))) + ".log";
 }
 
