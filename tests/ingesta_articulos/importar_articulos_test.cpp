@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dbaccess/database.h"
 #include "importacion.h"
+#include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/var_publics.h"
 #include "ingesta/frmimportar/frmimportar.h"
 #include "ingesta/frmimportar/importers.h"
@@ -210,6 +212,50 @@ TEST_F(ImportacionEnProceso, Xmsb200StepFindsItsConverterFromARelativePathFile) 
     fs::current_path(antes);
     EXPECT_TRUE(fs::exists(files / "hecho"));
     EXPECT_TRUE(fs::equivalent(despues, files));
+}
+
+// The host's CancelarImportacion during a yield of the records (its own event handlers run
+// there) unloads the forms and closes the workspace: the record under way still completes on
+// its database, and the import ends stopped on the request, in background and in foreground.
+TEST_F(ImportacionEnProceso, HostCancelStopsAtTheNextRecord) {
+    std::vector<std::string> lineas;
+    for (int i = 1; i <= 8; ++i)
+        lineas.push_back(linea(i, i, 1, 100, "X"));
+    datos(lineas);
+    for (const bool fondo : {true, false}) {
+        SCOPED_TRACE(fondo ? "background" : "foreground");
+        fs::remove(control / "fart.log");
+        ejecutarSql("delete from articulo");
+        DescargarVarPublics();
+        VarPublics& vp = varPublics();
+        vp.PathNTQ = ntq.string();
+        vp.PathFile = files.string();
+        vp.PathBase = base.string();
+        ControlImportQV c;
+        c.MuestraMensajes(false);
+        c.Idioma(0);
+        int registros = 0;
+        // The records' yields come once the result file exists.
+        host_.alCeder = [&] {
+            if (fs::exists(control / "fart.log") && ++registros == 3) c.CancelarImportacion();
+        };
+        if (fondo) {
+            c.Importar_Background("fart.dat");
+        } else {
+            c.importar();
+            auto form = varPublics().FrmImportar;
+            form->txtfichero.setText("fart.dat");
+            form->cmdimportar.click();
+            EXPECT_FALSE(form->loaded());
+        }
+        host_.alCeder = nullptr;
+        EXPECT_EQ(varPublics().Exito, kExitoCancelado);
+        EXPECT_EQ(c.Exito(), fondo ? kExitoTerminado : kExitoCancelado);
+        EXPECT_EQ(resultado().size(), 3u);
+        EXPECT_EQ(consulta("select count(*) from articulo"), "3");
+        EXPECT_FALSE(logContiene("Error en ImportarArticulos"));
+        EXPECT_EQ(dbaccess::Database::openCount(), 0);
+    }
 }
 
 TEST_F(ImportacionEnProceso, ForegroundProgressCountsBlankLines) {

@@ -13,6 +13,7 @@
 #include "instalacion.h"
 #include "support/runtime_error.h"
 #include "ui/form.h"
+#include "ui/headless_host.h"
 
 namespace ingesta::test {
 namespace {
@@ -410,6 +411,41 @@ TEST_F(Control, CancelFromInsideAnImportKeepsTheFormAlive) {
     form->cmdimportar.click();
     EXPECT_EQ(grabadora.llamadas, std::vector<std::string>{"ImportarArticulos(fart.dat)"});
     EXPECT_EQ(varPublics().Exito, kExitoCancelado);
+}
+
+// A host cancel that comes before any importer has started (the user has not chosen a file, or
+// the hidden form still waits for its timer) unloads the form; the status must not stay 4, or a
+// host polling Exito would wait for ever.
+TEST_F(Control, CancelBeforeTheImportStartsEndsTheStatus) {
+    struct Anfitrion : ui::HeadlessHost {
+        std::function<void()> alCeder;
+        void yield() override {
+            HeadlessHost::yield();
+            if (alCeder) alCeder();
+        }
+    } host;
+    ui::Host* anterior = ui::setHost(&host);
+    Grabadora grabadora;
+    grabadora.instalar();
+    {
+        ControlImportQV c;
+        c.importar();
+        c.CancelarImportacion();
+        EXPECT_EQ(c.Exito(), kExitoCancelado);
+    }
+    {
+        ControlImportQV c;
+        int yields = 0;
+        host.alCeder = [&] {
+            if (++yields == 1) c.CancelarImportacion();
+        };
+        c.Importar_Background("fart.dat");
+        host.alCeder = nullptr;
+        EXPECT_EQ(yields, 1);  // the form's wait ended with the cancel
+        EXPECT_EQ(varPublics().Exito, kExitoCancelado);
+    }
+    ui::setHost(anterior);
+    EXPECT_TRUE(grabadora.llamadas.empty());
 }
 
 }  // namespace

@@ -61,7 +61,11 @@ class INGESTA_API ControlImportQV {
     // has ended.
     void ImportarFichaVacuno();
     void ImportarTramos();
-    // Sets the cancel request, then unloads both forms and closes the database workspace.
+    // Sets the cancel request, then unloads both forms and closes the database workspace. Called
+    // during a yield of a running import (the host's own events), the import stops at its next
+    // record boundary with its cancel code (1 for the article import) and the workspace is
+    // closed when it has ended. With no import running, a status still 4 becomes 1, so that a
+    // host polling Exito never waits for a form that is gone.
     void CancelarImportacion();
     // Imports `MiFichero` without a user, on the hidden import form; returns when it has ended.
     // Switches background mode on for as long as the thread's settings live.
@@ -72,8 +76,9 @@ class INGESTA_API ControlImportQV {
     void Idioma(std::int16_t Lengua);
     void FamFijas(bool bFijas);
     void SubFijas(bool bFijas);
-    // Unloads and drops both forms and closes the database workspace; each step logs its own
-    // error and goes on. Safe to call at any time, also twice.
+    // Unloads and drops both forms and closes the database workspace (once the running import
+    // has ended, when one runs); each step logs its own error and goes on. Safe to call at any
+    // time, also twice.
     void UserControl_Terminate();
 
   private:

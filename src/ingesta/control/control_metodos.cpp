@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 #include <exception>
 
-#include "dbaccess/database.h"
 #include "ingesta/control/configurador.h"
 #include "ingesta/control/control_import_qv.h"
+#include "ingesta/control/en_importacion.h"
 #include "ingesta/control/errores.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/var_publics.h"
@@ -81,9 +81,14 @@ void ControlImportQV::ImportarTramos() {
     form->CmdTramos_Click();
 }
 
+// A running import reads the request at its next record and sets its own ending code. With
+// none running (the hidden form still waiting for its timer, or the user not having started
+// one) no importer would ever end the status 4 the import was started with; the cancel ends it.
 void ControlImportQV::CancelarImportacion() {
-    varPublics().Cancelar = true;
+    VarPublics& vp = varPublics();
+    vp.Cancelar = true;
     UserControl_Terminate();
+    if (!HayImportacionEnCurso() && vp.Exito == kExitoEnCurso) vp.Exito = kExitoCancelado;
 }
 
 void ControlImportQV::Importar_Background(const std::string& MiFichero) {
@@ -114,11 +119,7 @@ void ControlImportQV::UserControl_Terminate() {
     } catch (const std::exception& e) {
         logError("Err. Cerrando Importar: ", e);
     }
-    try {
-        if (dbaccess::Database::openCount() > 0) dbaccess::Database::closeAll();
-    } catch (const std::exception& e) {
-        logError("Err. Cerrando WorkSpace: ", e);
-    }
+    CerrarEspacioDeTrabajo();
 }
 
 }  // namespace ingesta

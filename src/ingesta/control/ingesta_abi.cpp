@@ -8,11 +8,17 @@
 #include "ingesta/control/control_import_qv.h"
 #include "ingesta/control/dispatch.h"
 #include "ingesta/control/errores.h"
+#include "ingesta/control/host_con_cesion.h"
+#include "ingesta/control/var_publics.h"
 
 struct ingesta_control {
     ingesta::ControlImportQV control;
     std::string texto;  // storage of the last text result
     std::string error;
+    ingesta_yield_callback alCeder = nullptr;
+    void* usuario = nullptr;
+    int llamadas = 0;       // calls under way on this control (nested through the callback)
+    bool destruir = false;  // ingesta_destroy came during a call: destroy when it returns
 };
 
 namespace {
@@ -55,6 +61,58 @@ int fallo(ingesta_control& c, int codigo, std::string descripcion) {
     return codigo;
 }
 
+// For the length of one call: this control's callback answers the thread's yields, and the
+// control outlives the call even when the callback destroys it.
+class EnLlamada {
+  public:
+    explicit EnLlamada(ingesta_control& c)
+        : c_(c), anterior_(ingesta::FijarAlCeder([&c] {
+              if (c.alCeder != nullptr && !c.destruir) c.alCeder(&c, c.usuario);
+          })) {
+        ++c_.llamadas;
+    }
+    ~EnLlamada() {
+        ingesta::FijarAlCeder(std::move(anterior_));
+        if (--c_.llamadas == 0 && c_.destruir) delete &c_;
+    }
+    EnLlamada(const EnLlamada&) = delete;
+    EnLlamada& operator=(const EnLlamada&) = delete;
+    // Whether the control is gone once this call has ended.
+    bool destruido() const { return c_.llamadas == 1 && c_.destruir; }
+
+  private:
+    ingesta_control& c_;
+    ingesta::AlCeder anterior_;
+};
+
+int invocar(ingesta_control& c, int32_t dispid, const ingesta_value* args, size_t nargs,
+            ingesta_value* result) {
+    c.error.clear();
+    const ingesta::Miembro* m = ingesta::BuscarMiembro(dispid);
+    if (m == nullptr) return fallo(c, INGESTA_E_MEMBER, "no member with that identifier");
+    const size_t esperados = m->argumento == ingesta::TipoValor::Vacio ? 0 : 1;
+    if (nargs != esperados || (nargs > 0 && args == nullptr)) {
+        return fallo(c, INGESTA_E_ARGCOUNT, "wrong number of arguments");
+    }
+    std::vector<ingesta::Valor> argumentos;
+    try {
+        for (size_t i = 0; i < nargs; ++i) {
+            argumentos.push_back(ingesta::ConvertirArgumento(desdeC(args[i]), m->argumento));
+        }
+    } catch (const std::exception& e) {
+        return fallo(c, INGESTA_E_TYPE, ingesta::Atrapar(e).descripcion);
+    }
+    try {
+        ingesta::Valor r = ingesta::Invocar(c.control, dispid, argumentos);
+        if (result != nullptr) haciaC(r, c, *result);
+        return INGESTA_OK;
+    } catch (const std::exception& e) {
+        return fallo(c, INGESTA_E_FAILED, ingesta::Atrapar(e).descripcion);
+    } catch (...) {
+        return fallo(c, INGESTA_E_FAILED, "unknown error");
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -68,6 +126,11 @@ ingesta_control* ingesta_create(void) {
 }
 
 void ingesta_destroy(ingesta_control* control) {
+    if (control == nullptr) return;
+    if (control->llamadas > 0) {
+        control->destruir = true;  // from the callback: the call around it still uses it
+        return;
+    }
     delete control;
 }
 
@@ -75,30 +138,26 @@ int ingesta_invoke(ingesta_control* control, int32_t dispid, const ingesta_value
                    size_t nargs, ingesta_value* result) {
     if (result != nullptr) *result = ingesta_value{INGESTA_EMPTY, 0, 0, 0.0, nullptr};
     if (control == nullptr) return INGESTA_E_NULL;
-    control->error.clear();
-    const ingesta::Miembro* m = ingesta::BuscarMiembro(dispid);
-    if (m == nullptr) return fallo(*control, INGESTA_E_MEMBER, "no member with that identifier");
-    const size_t esperados = m->argumento == ingesta::TipoValor::Vacio ? 0 : 1;
-    if (nargs != esperados || (nargs > 0 && args == nullptr)) {
-        return fallo(*control, INGESTA_E_ARGCOUNT, "wrong number of arguments");
+    EnLlamada llamada(*control);
+    const int codigo = invocar(*control, dispid, args, nargs, result);
+    // A text result would point into the control about to be freed.
+    if (llamada.destruido() && result != nullptr) {
+        *result = ingesta_value{INGESTA_EMPTY, 0, 0, 0.0, nullptr};
     }
-    std::vector<ingesta::Valor> argumentos;
-    try {
-        for (size_t i = 0; i < nargs; ++i) {
-            argumentos.push_back(ingesta::ConvertirArgumento(desdeC(args[i]), m->argumento));
-        }
-    } catch (const std::exception& e) {
-        return fallo(*control, INGESTA_E_TYPE, ingesta::Atrapar(e).descripcion);
-    }
-    try {
-        ingesta::Valor r = ingesta::Invocar(control->control, dispid, argumentos);
-        if (result != nullptr) haciaC(r, *control, *result);
-        return INGESTA_OK;
-    } catch (const std::exception& e) {
-        return fallo(*control, INGESTA_E_FAILED, ingesta::Atrapar(e).descripcion);
-    } catch (...) {
-        return fallo(*control, INGESTA_E_FAILED, "unknown error");
-    }
+    return codigo;
+}
+
+int ingesta_set_yield_callback(ingesta_control* control, ingesta_yield_callback callback,
+                               void* user) {
+    if (control == nullptr) return INGESTA_E_NULL;
+    ingesta::InstalarHostConCesion();
+    control->alCeder = callback;
+    control->usuario = user;
+    return INGESTA_OK;
+}
+
+int ingesta_import_status(const ingesta_control* control) {
+    return control != nullptr ? ingesta::varPublics().Exito : -1;
 }
 
 const char* ingesta_last_error(const ingesta_control* control) {

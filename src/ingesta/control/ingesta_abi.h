@@ -14,6 +14,9 @@
  *     ingesta_invoke(c, 0x68030004, NULL, 0, &r);             // Exito -> r.int16
  *     ingesta_destroy(c);
  *
+ * A host that must stay responsive during an import, or cancel it, registers a yield callback
+ * (ingesta_set_yield_callback) before it starts the import.
+ *
  * The control folder (marker files, converters, result files) is the folder of libingesta.so,
  * or the folder named by the environment variable INGESTA_CONTROL_DIR.
  */
@@ -83,6 +86,30 @@ INGESTA_EXPORT const char* ingesta_last_error(const ingesta_control* control);
 
 /* The name of the member with that dispatch identifier ("Exito"), or NULL. */
 INGESTA_EXPORT const char* ingesta_member_name(int32_t dispid);
+
+/* A function of the host that the control calls at every yield. */
+typedef void (*ingesta_yield_callback)(ingesta_control* control, void* user);
+
+/* Registers `callback` with the host's pointer `user` (NULL callback: none). An import runs on
+ * the caller's thread and returns only when it has ended; without a callback the host gets no
+ * control meanwhile. With one, every yield of a member called on `control` (between the records
+ * of an import, while the hidden import form waits for its timer, in the waits for converters
+ * that yield) calls `callback(control, user)` on that same thread, so the host can run its own
+ * window events there, as hosts of the control always have during its yields. From the
+ * callback the host may call ingesta_invoke on the control: Porcentaje, Exito, and
+ * CancelarImportacion, which stops the import at its next record boundary (the article import
+ * then ends with status 1; see ingesta_import_status). Yields inside a call made from the
+ * callback do not call it again. ingesta_destroy called from the callback destroys the control
+ * when the member running around the callback returns. Returns INGESTA_OK, or INGESTA_E_NULL
+ * without a control. */
+INGESTA_EXPORT int ingesta_set_yield_callback(ingesta_control* control,
+                                              ingesta_yield_callback callback, void* user);
+
+/* The import status as the last import left it: 4 while one runs, else its ending code (0
+ * finished, 1 stopped on a cancel request, 10, 11, 12, 18, ...). Exito reads 0 for any ending
+ * after Importar_Background; this keeps the real code, as the `ingesta` command's exit status
+ * does. -1 without a control. */
+INGESTA_EXPORT int ingesta_import_status(const ingesta_control* control);
 
 #ifdef __cplusplus
 }

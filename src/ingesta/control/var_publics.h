@@ -56,6 +56,8 @@ struct VarPublics {
     bool Cancelar = false;               // cancel request, read by the importers per record
     bool ModoBackground = false;         // set by Importar_Background, never cleared
     bool ConversorPresente = false;      // transpluasc.exe in the control folder
+    int ImportacionesEnCurso = 0;        // importers running on this thread (see EnImportacion)
+    bool CierrePendiente = false;        // workspace to close once they have ended
 
     // --- Marker flags, computed by UserControl_Initialize ---
     bool SUPECO = false;         // SUPECO.SUP

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ingesta/control/en_importacion.h"
 #include "ingesta/control/errores.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/string_table.h"
@@ -57,6 +58,7 @@ void logOpcional(std::string_view es, std::string_view en) {
 
 void frmimportar::cmdimportar_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     VarPublics& vp = varPublics();
     try {
         if (support::toUpper(support::trim(txtfichero.text())) == "PLRM.ASC") FusionarPlrm();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ingesta/control/en_importacion.h"
 #include "ingesta/control/rutas.h"
 #include "ingesta/control/string_table.h"
 #include "ingesta/control/var_publics.h"
@@ -133,36 +134,43 @@ void frmimportar::cmdcancelar_Click() {
 
 void frmimportar::CmdFichas_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdFichas_Click(*this);
 }
 
 void frmimportar::CmdTramos_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdTramos_Click(*this);
 }
 
 void frmimportar::CmdClientes_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdClientes_Click(*this);
 }
 
 void frmimportar::CmdTaras_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdTaras_Click(*this);
 }
 
 void frmimportar::CmdFamilias_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdFamilias_Click(*this);
 }
 
 void frmimportar::CmdVend_Click() {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().CmdVend_Click(*this);
 }
 
 void frmimportar::adaptaGigante(const std::string& path) {
     auto vivo = weak_from_this().lock();
+    EnImportacion enCurso;
     importadores().adaptaGigante(*this, path);
 }
 

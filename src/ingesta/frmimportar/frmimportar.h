@@ -17,7 +17,9 @@ namespace ingesta {
 // Timer1 and returns only once it has ended.
 //
 // Handlers keep the form alive while they run (the control may drop its instance from inside
-// an import, through CancelarImportacion), so the form is made with std::make_shared.
+// an import, through CancelarImportacion), so the form is made with std::make_shared; those
+// that run an importer also mark an import under way (EnImportacion), which keeps the database
+// workspace open until the importer has ended.
 class frmimportar : public ui::Form, public std::enable_shared_from_this<frmimportar> {
   public:
     frmimportar();
