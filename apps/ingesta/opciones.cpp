@@ -75,6 +75,11 @@ Analisis AnalizarLineaDeComandos(int argc, char** argv) {
         "ingesta: imports the host's master-data files into the management database.\n"
         "The exit status of an import is its import status (0 finished normally)."};
     app.name("ingesta");
+    app.footer(
+        "Control folder (marker files, outside converters, result files): INGESTA_CONTROL_DIR\n"
+        "when set; else the folder of the command, or ~/.local/share/tessel/ingesta\n"
+        "($XDG_DATA_HOME/tessel/ingesta) when ingesta is installed, shared with the hosts of\n"
+        "libingesta.so. Layouts and the system log live in --ntq.");
     opcionesDeAjustes(app, o);
     opcionesDeInforme(app, o);
     comandos(app, o);

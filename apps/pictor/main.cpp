@@ -53,7 +53,9 @@ line is deleted from that file. transfer.log gets one line per scale and transfe
 The argument text "--help", alone, shows this help and does nothing else. As a job it would
 name no category; "/X" does that job.
 
-Program folder: the folder of the executable, or PICTOR_HOME when it is set. It holds
+Program folder: PICTOR_HOME when it is set; else the folder of the executable, or
+~/.local/share/tessel/pictor ($XDG_DATA_HOME/tessel/pictor) when pictor is installed (it never
+writes into its installation). It holds
 convert.cfg, cfgconvert.cfg, the store folders t01 to t99 (each with ser.cfg), the picture
 folders publi, items, vendors, families and logos, the results folder resul, the local
 picture folders under pictures, and known_hosts and transfer.log of the transfers.

@@ -1,8 +1,10 @@
 // tallyshift: moves dated sales rows of the working database into monthly archives, on behalf of
 // the management application, which writes the hand-off file "fifo" first.
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
+#include "support/runtime_error.h"
 #include "tallyshift/boot.h"
 #include "tallyshift/paths.h"
 #include "ui/host.h"
@@ -19,8 +21,9 @@ database into monthly archive databases S/yyyymm.mdb beside it, and copies the c
 archive of the last month it moved. Rows whose archive cannot be written stay where they are.
 Started by the management application; reads no other arguments.
 
-Everything comes from files of the program folder (the folder of this executable, or
-TALLYSHIFT_HOME when set):
+Everything comes from files of the program folder: TALLYSHIFT_HOME when set; else the folder
+of this executable, or ~/.local/share/tessel/tallyshift ($XDG_DATA_HOME/tessel/tallyshift)
+when tallyshift is installed (it never writes into its installation):
   fifo           written by the application: working database, settings file, job
                  ("proctotalhistorico": keep the configured days; "procsiosi": everything up
                  to today), and four more lines
@@ -48,5 +51,12 @@ int main(int argc, char** argv) {
         progress = nullptr;
     }
 #endif
-    return tallyshift::boot(tallyshift::programFolder(), progress);
+    std::filesystem::path folder;
+    try {
+        folder = tallyshift::programFolder();
+    } catch (const support::RuntimeError& error) {
+        std::fprintf(stderr, "tallyshift: %s\n", error.what());
+        return 1;
+    }
+    return tallyshift::boot(folder, progress);
 }

@@ -1,17 +1,14 @@
 #include "pictor/program_folder.h"
 
-#include <cstdlib>
-
 #include "support/files.h"
+#include "support/install_layout.h"
 
 namespace pictor {
 
 ProgramFolder::ProgramFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
 ProgramFolder ProgramFolder::locate() {
-    const char* home = std::getenv("PICTOR_HOME");
-    if (home != nullptr && *home != '\0') return ProgramFolder(home);
-    return ProgramFolder(support::programFolder());
+    return ProgramFolder(support::workingFolder("PICTOR_HOME", "pictor", support::programFolder()));
 }
 
 std::filesystem::path ProgramFolder::operator()(std::string_view windowsPath) const {

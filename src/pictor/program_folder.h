@@ -11,7 +11,8 @@ class ProgramFolder {
   public:
     explicit ProgramFolder(std::filesystem::path root);
 
-    // PICTOR_HOME when it is set and not empty, else the folder of the running executable.
+    // PICTOR_HOME when it is set and not empty; else the folder of the running executable, or,
+    // when pictor is installed (support::installedPrefix), ~/.local/share/tessel/pictor.
     static ProgramFolder locate();
 
     const std::filesystem::path& root() const { return root_; }

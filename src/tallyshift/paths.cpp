@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/install_layout.h"
 #include "support/runtime_error.h"
 
 namespace tallyshift {
@@ -46,9 +47,7 @@ fs::path resolveExisting(const fs::path& path) {
 }  // namespace
 
 fs::path programFolder() {
-    const char* home = std::getenv("TALLYSHIFT_HOME");
-    if (home != nullptr && *home != '\0') return fs::path(home);
-    return support::programFolder();
+    return support::workingFolder("TALLYSHIFT_HOME", "tallyshift", support::programFolder());
 }
 
 fs::path fileNoCase(const fs::path& folder, std::string_view name) {

@@ -5,8 +5,9 @@
 
 namespace tallyshift {
 
-// The archiver's own folder: TALLYSHIFT_HOME when set and not empty, else the folder of the
-// running program. The hand-off file and the log live there.
+// The archiver's own folder: TALLYSHIFT_HOME when set and not empty; else the folder of the
+// running program, or, when tallyshift is installed (support::installedPrefix),
+// ~/.local/share/tessel/tallyshift. The hand-off file and the log live there.
 std::filesystem::path programFolder();
 
 // The file `name` of `folder`, found without regard to letter case; `folder` / `name` when no

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "support/files.h"
+#include "support/install_layout.h"
 
 namespace ingesta {
 
@@ -27,7 +28,9 @@ std::filesystem::path CarpetaControl() {
     if (const char* dir = std::getenv("INGESTA_CONTROL_DIR"); dir != nullptr && *dir != '\0') {
         return carpetaDeAjuste(dir);
     }
-    return support::moduleFolder(reinterpret_cast<const void*>(&CarpetaControl));
+    return support::workingFolder(
+        "INGESTA_CONTROL_DIR", "ingesta",
+        support::moduleFolder(reinterpret_cast<const void*>(&CarpetaControl)));
 }
 
 std::filesystem::path Ruta(std::string_view carpeta, std::string_view nombre) {

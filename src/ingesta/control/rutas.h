@@ -6,9 +6,12 @@
 namespace ingesta {
 
 // The control folder: where the marker files, the outside converters and the result files are
-// looked for. It is the folder of the module that holds the control (libingesta.so, or the
-// program that carries the control), unless the environment variable INGESTA_CONTROL_DIR names
-// another one. Read on every call, so a host may change the variable between imports.
+// looked for. It is the folder named by the environment variable INGESTA_CONTROL_DIR; without
+// it, the folder of the module that holds the control (libingesta.so, or the program that
+// carries the control), unless that module is installed (support::installedPrefix): then the
+// user's state folder of ingesta (~/.local/share/tessel/ingesta), created when missing, which
+// the library and the command share. Read on every call, so a host may change the variable
+// between imports.
 std::filesystem::path CarpetaControl();
 
 // `carpeta` & "\" & `nombre` of the old paths, on this system: the folder setting may end in
