@@ -6,42 +6,45 @@
 #include <string_view>
 #include <variant>
 
+#include "ingesta/control/ingesta_dispid.h"
+
 namespace ingesta {
 
 class ControlImportQV;
 
-// The dispatch identifiers of the control's members, as hosts call them by number.
+// The dispatch identifiers of the control's members, as hosts call them by number; the C
+// interface's header is where they are given and documented.
 namespace dispid {
-inline constexpr std::int32_t RechazarPrecioCero = 0x68030015;
-inline constexpr std::int32_t FactorEuro = 0x68030014;
-inline constexpr std::int32_t MuestraMensajes = 0x68030013;
-inline constexpr std::int32_t NumeroDecimales = 0x68030012;
-inline constexpr std::int32_t MostrarFormulario = 0x68030011;
-inline constexpr std::int32_t Euros = 0x68030010;
-inline constexpr std::int32_t ActivarLog = 0x6803000F;
-inline constexpr std::int32_t No_modWGH = 0x6803000E;
-inline constexpr std::int32_t Supermercado = 0x6803000D;
-inline constexpr std::int32_t FamVacuno = 0x6803000C;
-inline constexpr std::int32_t EtiquetaEspecial = 0x6803000B;
-inline constexpr std::int32_t PathNTQ = 0x6803000A;
-inline constexpr std::int32_t PathFile = 0x68030009;
-inline constexpr std::int32_t PathBase = 0x68030008;
-inline constexpr std::int32_t Fichero = 0x68030007;
-inline constexpr std::int32_t activarC9COD = 0x68030006;
-inline constexpr std::int32_t Porcentaje = 0x68030005;
-inline constexpr std::int32_t Exito = 0x68030004;
-inline constexpr std::int32_t version = 0x68030003;
-inline constexpr std::int32_t configurar = 0x60030016;
-inline constexpr std::int32_t importar = 0x60030017;
-inline constexpr std::int32_t ImportarFichaVacuno = 0x60030018;
-inline constexpr std::int32_t ImportarTramos = 0x60030019;
-inline constexpr std::int32_t CancelarImportacion = 0x6003001A;
-inline constexpr std::int32_t Importar_Background = 0x6003001B;
-inline constexpr std::int32_t LblProgreso_Click = 0x6003001C;
-inline constexpr std::int32_t Idioma = 0x68030002;
-inline constexpr std::int32_t FamFijas = 0x68030001;
-inline constexpr std::int32_t SubFijas = 0x68030000;
-inline constexpr std::int32_t UserControl_Terminate = 0x6003001F;
+inline constexpr std::int32_t RechazarPrecioCero = INGESTA_DISPID_RechazarPrecioCero;
+inline constexpr std::int32_t FactorEuro = INGESTA_DISPID_FactorEuro;
+inline constexpr std::int32_t MuestraMensajes = INGESTA_DISPID_MuestraMensajes;
+inline constexpr std::int32_t NumeroDecimales = INGESTA_DISPID_NumeroDecimales;
+inline constexpr std::int32_t MostrarFormulario = INGESTA_DISPID_MostrarFormulario;
+inline constexpr std::int32_t Euros = INGESTA_DISPID_Euros;
+inline constexpr std::int32_t ActivarLog = INGESTA_DISPID_ActivarLog;
+inline constexpr std::int32_t No_modWGH = INGESTA_DISPID_No_modWGH;
+inline constexpr std::int32_t Supermercado = INGESTA_DISPID_Supermercado;
+inline constexpr std::int32_t FamVacuno = INGESTA_DISPID_FamVacuno;
+inline constexpr std::int32_t EtiquetaEspecial = INGESTA_DISPID_EtiquetaEspecial;
+inline constexpr std::int32_t PathNTQ = INGESTA_DISPID_PathNTQ;
+inline constexpr std::int32_t PathFile = INGESTA_DISPID_PathFile;
+inline constexpr std::int32_t PathBase = INGESTA_DISPID_PathBase;
+inline constexpr std::int32_t Fichero = INGESTA_DISPID_Fichero;
+inline constexpr std::int32_t activarC9COD = INGESTA_DISPID_activarC9COD;
+inline constexpr std::int32_t Porcentaje = INGESTA_DISPID_Porcentaje;
+inline constexpr std::int32_t Exito = INGESTA_DISPID_Exito;
+inline constexpr std::int32_t version = INGESTA_DISPID_version;
+inline constexpr std::int32_t configurar = INGESTA_DISPID_configurar;
+inline constexpr std::int32_t importar = INGESTA_DISPID_importar;
+inline constexpr std::int32_t ImportarFichaVacuno = INGESTA_DISPID_ImportarFichaVacuno;
+inline constexpr std::int32_t ImportarTramos = INGESTA_DISPID_ImportarTramos;
+inline constexpr std::int32_t CancelarImportacion = INGESTA_DISPID_CancelarImportacion;
+inline constexpr std::int32_t Importar_Background = INGESTA_DISPID_Importar_Background;
+inline constexpr std::int32_t LblProgreso_Click = INGESTA_DISPID_LblProgreso_Click;
+inline constexpr std::int32_t Idioma = INGESTA_DISPID_Idioma;
+inline constexpr std::int32_t FamFijas = INGESTA_DISPID_FamFijas;
+inline constexpr std::int32_t SubFijas = INGESTA_DISPID_SubFijas;
+inline constexpr std::int32_t UserControl_Terminate = INGESTA_DISPID_UserControl_Terminate;
 }  // namespace dispid
 
 // A value passed to or returned by a member: nothing, Boolean, 16-bit integer, Double or text.

@@ -8,23 +8,31 @@
  *
  *     ingesta_control* c = ingesta_create();
  *     ingesta_value path = {INGESTA_TEXT, 0, 0, 0.0, "/srv/tessel"};
- *     ingesta_invoke(c, 0x6803000A, &path, 1, NULL);          // PathNTQ
+ *     ingesta_invoke(c, INGESTA_DISPID_PathNTQ, &path, 1, NULL);
  *     ...
  *     ingesta_value r;
- *     ingesta_invoke(c, 0x68030004, NULL, 0, &r);             // Exito -> r.int16
+ *     ingesta_invoke(c, INGESTA_DISPID_Exito, NULL, 0, &r);   // r.int16
  *     ingesta_destroy(c);
  *
  * A host that must stay responsive during an import, or cancel it, registers a yield callback
  * (ingesta_set_yield_callback) before it starts the import.
  *
- * The control folder (marker files, converters, result files) is the folder of libingesta.so,
- * or the folder named by the environment variable INGESTA_CONTROL_DIR.
+ * The members and their identifiers are listed, each with its argument and effect, in
+ * ingesta_dispid.h. Installed, this header is <ingesta/ingesta_abi.h>; `pkg-config --cflags
+ * --libs ingesta` or CMake's find_package(ingesta) (target ingesta::ingesta) give the flags.
+ *
+ * The control folder (marker files, converters, result files) is the folder named by the
+ * environment variable INGESTA_CONTROL_DIR; without it, the folder of libingesta.so in a build
+ * tree, or the user's ~/.local/share/tessel/ingesta ($XDG_DATA_HOME/tessel/ingesta) when the
+ * library is installed, created on first use.
  */
 #ifndef INGESTA_ABI_H
 #define INGESTA_ABI_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "ingesta_dispid.h"
 
 #ifdef __cplusplus
 extern "C" {
