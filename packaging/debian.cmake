@@ -39,27 +39,30 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The tessel developers")
-set(CPACK_PACKAGE_CONTACT "The tessel developers <tessel@localhost>")
+set(CPACK_PACKAGE_CONTACT "The tessel developers <tessel@example.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tessel.invalid/")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${TESSEL_RUNTIME_PACKAGE})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # The MariaDB ODBC driver is loaded by the driver manager, and odbcinst registers its name.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "odbc-mariadb, odbcinst")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "back-office tools of a store's scale-management application\n"
-    "ingesta imports the host system's master-data files into the management database\n"
-    " (the command, and libingesta.so, the import control for the application);\n"
-    " pictor converts pictures for the touch scales and sends them to the stores;\n"
-    " tallyshift moves dated sales rows into monthly archive databases.")
+    "ingesta imports the host system's master-data files into the management\n"
+    "database (the command, and libingesta.so, the import control the\n"
+    "application hosts); pictor converts pictures for the touch scales and\n"
+    "sends them to the stores; tallyshift moves dated sales rows into monthly\n"
+    "archive databases.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     "${DEB_SCRIPTS}/postinst;${DEB_SCRIPTS}/postrm;${DEB_SCRIPTS}/triggers")
 
@@ -67,10 +70,10 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${TESSEL_DEV_PACKAGE})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${TESSEL_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_COMPONENT_DEV_DESCRIPTION
+string(CONCAT CPACK_COMPONENT_DEV_DESCRIPTION
     "import control of the scale back-office suite - development files\n"
-    "The C header of libingesta.so with every member of the control and its dispatch\n"
-    " identifier, the pkg-config and CMake files to build a host with, the manual page\n"
-    " ingesta(3) and example hosts in C and Python.")
+    "The C header of libingesta.so with every member of the control and its\n"
+    "dispatch identifier, the pkg-config and CMake files to build a host with,\n"
+    "the manual page ingesta(3) and example hosts in C and Python.")
 
 include(CPack)
