@@ -30,7 +30,7 @@ echo "== contents"
 dpkg-deb -c "$runtime" | awk '{print $6}' >"$tmp/runtime.list"
 dpkg-deb -c "$dev" | awk '{print $6}' >"$tmp/dev.list"
 for f in ./usr/bin/ingesta ./usr/bin/pictor ./usr/bin/tallyshift ./usr/libexec/tessel/zip \
-         ./usr/share/man/man1/ingesta.1.gz ./usr/share/tessel/layouts/fart.dat.fia; do
+         ./usr/share/man/man1/ingesta.1.gz ./usr/share/tessel/etc/articulos.dat.fia; do
   grep -qx "$f" "$tmp/runtime.list" || fail "tessel lacks $f"
 done
 grep -q '^./usr/lib/.*/libingesta\.so\.1\.' "$tmp/runtime.list" || fail "tessel lacks the library"
