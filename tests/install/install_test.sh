@@ -30,12 +30,15 @@ soname=$(objdump -p "$usr/$libdir/libingesta.so.1" | awk '/SONAME/ {print $2}')
 [ "$soname" = libingesta.so.1 ] || fail "soname is '$soname'"
 [ "$(readlink "$usr/$libdir/libingesta.so")" = libingesta.so.1 ] || fail "no development link"
 
-echo "== the header alone, as C and as C++"
+echo "== the headers alone, the C one as C and as C++"
 for compiler in "cc -x c -std=c99" "c++ -x c++ -std=c++17"; do
   echo '#include <ingesta/ingesta_abi.h>' |
     $compiler -Wall -Wextra -Werror -pedantic -fsyntax-only -I"$usr/include" - ||
     fail "the header does not compile with $compiler"
 done
+echo '#include <ingesta/control_import_qv.h>' |
+  c++ -x c++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$usr/include" - ||
+  fail "control_import_qv.h does not compile alone"
 
 echo "== every function of the library is declared and documented in the header"
 header=$(cat "$usr"/include/ingesta/ingesta_abi.h)
@@ -91,6 +94,10 @@ run_import() {  # name, then the host command
   rm -f "$tmp"/data/tessel/ingesta/*.log
 }
 run_import c "$tmp/host"
+# The same host through the CMake package files.
+cmake -S "$source/examples" -B "$tmp/example" -G Ninja -DCMAKE_PREFIX_PATH="$usr" >/dev/null
+cmake --build "$tmp/example" >/dev/null
+run_import cmake "$tmp/example/host"
 run_import python python3 "$source/examples/host.py"
 if find "$usr" -newer "$tmp/host" -type f | grep -q .; then
   fail "a program wrote into the installation: $(find "$usr" -newer "$tmp/host" -type f)"

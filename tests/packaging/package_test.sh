@@ -8,6 +8,16 @@
 set -euo pipefail
 build=$1
 source=$2
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package_test: installing packages needs root; skipped"
+  exit 77
+fi
+for p in tessel libingesta-dev; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q ' installed$'; then
+    echo "package_test: $p is installed on this machine; skipped rather than purge it"
+    exit 77
+  fi
+done
 tmp=$(mktemp -d /tmp/tessel-package-XXXXXX)
 export DEBIAN_FRONTEND=noninteractive ODBCSYSINI=$tmp/odbc
 mkdir -p "$ODBCSYSINI"
@@ -55,9 +65,6 @@ for binary in "$tmp"/x/usr/bin/* "$tmp"/x/usr/libexec/tessel/zip "$tmp"/x/usr/li
 done
 
 echo "== install, use, purge"
-for p in tessel libingesta-dev; do
-  ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed || fail "$p is installed already"
-done
 installed=(tessel libingesta-dev)
 dpkg -i "$runtime" "$dev" >/dev/null
 [ "$(/usr/bin/ingesta version)" = 1.0.1 ] || fail "ingesta version"
