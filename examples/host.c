@@ -5,10 +5,11 @@
  *     ./host NTQ FILES BASE FILE
  *
  * NTQ holds etc/FILE.fia (the layout) and receives logtessel.txt; FILES holds FILE; BASE is the
- * management database. Prints the progress text and the status; exits 0 when the import
- * finished normally. */
+ * management database. Prints the progress while the import runs and the status at its end;
+ * exits 0 when the import finished normally. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <ingesta/ingesta_abi.h>
 
@@ -34,10 +35,27 @@ static int call(ingesta_control* c, int32_t id, const ingesta_value* arg, ingest
     return rc;
 }
 
+/* Called by the control at its yields during the import, on this thread: a host with windows
+ * runs its own events here. This one polls the status and the progress text every 100 calls
+ * (Exito pauses 200 ms per call), printing the progress when it changed. */
+static void on_yield(ingesta_control* c, void* user) {
+    static char last[64] = "";
+    long* calls = user;
+    ingesta_value status, progress;
+    if ((*calls)++ % 100 != 0) return;
+    if (ingesta_invoke(c, INGESTA_DISPID_Exito, NULL, 0, &status) != INGESTA_OK) return;
+    if (ingesta_invoke(c, INGESTA_DISPID_Porcentaje, NULL, 0, &progress) != INGESTA_OK) return;
+    if (status.int16 == 4 && progress.type == INGESTA_TEXT && strcmp(progress.text, last) != 0) {
+        snprintf(last, sizeof last, "%s", progress.text);
+        printf("progress %s\n", last);
+    }
+}
+
 int main(int argc, char** argv) {
     ingesta_control* c;
-    ingesta_value v, version, status, progress;
-    int failed = 0;
+    ingesta_value v, version, status;
+    long calls = 0;
+    int failed = 0, final;
     if (argc != 5) {
         fprintf(stderr, "usage: host NTQ FILES BASE FILE\n");
         return 64;
@@ -65,20 +83,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    /* Returns when the import has ended; a host that must stay responsive meanwhile runs it
-     * from its event loop and reads the progress in between. */
+    /* The import runs on this thread and returns when it has ended; the callback gives the
+     * host control at every yield meanwhile. */
+    ingesta_set_yield_callback(c, on_yield, &calls);
     v = text(argv[4]);
     if (call(c, INGESTA_DISPID_Importar_Background, &v, NULL) != INGESTA_OK) {
         ingesta_destroy(c);
         return 1;
     }
-    do { /* Exito pauses 200 ms per call; 4 means the import is still under way. */
-        if (call(c, INGESTA_DISPID_Exito, NULL, &status) != INGESTA_OK) break;
-        call(c, INGESTA_DISPID_Porcentaje, NULL, &progress);
-        printf("progress %s\n", progress.type == INGESTA_TEXT ? progress.text : "?");
-    } while (status.type == INGESTA_INT16 && status.int16 == 4);
-    printf("status %d\n", status.int16);
+    /* After a background import Exito reads 0 whatever the ending; the real code is kept. */
+    call(c, INGESTA_DISPID_Exito, NULL, &status);
+    final = ingesta_import_status(c);
+    printf("exito %d\n", status.int16);
+    printf("status %d\n", final);
 
     ingesta_destroy(c);
-    return status.type == INGESTA_INT16 && status.int16 == 0 ? 0 : 1;
+    return final == 0 ? 0 : 1;
 }

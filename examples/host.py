@@ -4,8 +4,8 @@
     python3 host.py NTQ FILES BASE FILE
 
 NTQ holds etc/FILE.fia (the layout) and receives logtessel.txt; FILES holds FILE; BASE is the
-management database. Prints the progress text and the status; exits 0 when the import
-finished normally. INGESTA_LIBRARY may name the library file; else the dynamic linker finds
+management database. Prints the progress while the import runs and the status at its end;
+exits 0 when the import finished normally. INGESTA_LIBRARY may name the library file; else the dynamic linker finds
 libingesta.so.1.
 """
 import ctypes
@@ -28,6 +28,10 @@ VERSION = 0x68030003
 IMPORTAR_BACKGROUND = 0x6003001B
 
 
+# void (*)(ingesta_control*, void*): called by the control at its yields, on this thread.
+YIELD_CALLBACK = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p)
+
+
 class Value(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int32), ("boolean", ctypes.c_int32),
                 ("int16", ctypes.c_int16), ("number", ctypes.c_double),
@@ -42,6 +46,8 @@ def load():
                                    ctypes.c_size_t, ctypes.POINTER(Value)]
     lib.ingesta_last_error.argtypes = [ctypes.c_void_p]
     lib.ingesta_last_error.restype = ctypes.c_char_p
+    lib.ingesta_set_yield_callback.argtypes = [ctypes.c_void_p, YIELD_CALLBACK, ctypes.c_void_p]
+    lib.ingesta_import_status.argtypes = [ctypes.c_void_p]
     return lib
 
 
@@ -89,12 +95,28 @@ def main(argv):
         control.let_text(PATH_BASE, argv[3])
         control.let_boolean(MUESTRA_MENSAJES, False)
         control.let_boolean(ACTIVAR_LOG, True)
-        control.let_text(IMPORTAR_BACKGROUND, argv[4])  # returns when the import has ended
-        while True:  # Exito pauses 200 ms per call; 4 means still under way
-            status = control.invoke(EXITO)
-            print("progress", control.invoke(PORCENTAJE))
-            if status != 4:
-                break
+        # The import runs on this thread and returns when it has ended; at every 100th yield
+        # meanwhile the callback polls the status and the progress (Exito pauses 200 ms).
+        calls = [0]
+        shown = [None]
+
+        def on_yield(_control, _user):
+            calls[0] += 1
+            if calls[0] % 100 != 1:
+                return
+            if control.invoke(EXITO) == 4:
+                progress = control.invoke(PORCENTAJE)
+                if progress != shown[0]:
+                    shown[0] = progress
+                    print("progress", progress)
+
+        callback = YIELD_CALLBACK(on_yield)  # kept alive until the import has ended
+        control.lib.ingesta_set_yield_callback(control.handle, callback, None)
+        control.let_text(IMPORTAR_BACKGROUND, argv[4])
+        control.lib.ingesta_set_yield_callback(control.handle, YIELD_CALLBACK(), None)
+        # After a background import Exito reads 0 whatever the ending; the real code is kept.
+        print("exito", control.invoke(EXITO))
+        status = control.lib.ingesta_import_status(control.handle)
         print("status", status)
         return 0 if status == 0 else 1
     finally:

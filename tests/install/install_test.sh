@@ -87,6 +87,7 @@ run_import() {  # name, then the host command
   "$@" "$work/ntq" "$work/files" "$work/gestion.db" articulos.dat >"$work/out" ||
     { cat "$work/out" >&2; fail "$name: the import failed"; }
   grep -qx "status 0" "$work/out" || fail "$name: no status line"
+  grep -q "^progress " "$work/out" || fail "$name: the yield callback never ran"
   [ "$(sqlite3 "$work/gestion.db" 'select count(*) from articulo')" -gt 0 ] ||
     fail "$name: no article imported"
   # The result file lands in the control folder of the installed library.
