@@ -49,10 +49,14 @@ for symbol in $(nm -D --defined-only "$usr/$libdir/libingesta.so.1" | awk '$3 ~ 
     <<<"$header" || fail "$symbol has no comment"
   zcat "$usr/share/man/man3/ingesta.3.gz" | grep -q "$symbol" || fail "$symbol missing in ingesta(3)"
 done
-for id in $(sed -n 's/^ *\(INGESTA_DISPID_[A-Za-z0-9_]*\) = .*/\1/p' "$usr/include/ingesta/ingesta_dispid.h"); do
-  zcat "$usr/share/man/man3/ingesta.3.gz" | grep -q "^${id#INGESTA_DISPID_}	" ||
-    fail "${id#INGESTA_DISPID_} missing in ingesta(3)"
-done
+# Every member of the header in the table of ingesta(3), with the same identifier.
+sed -n 's/^ *INGESTA_DISPID_\([A-Za-z0-9_]*\) = \(0x[0-9A-Fa-f]*\).*/\1 \2/p' \
+  "$usr/include/ingesta/ingesta_dispid.h" >"$tmp/members"
+[ "$(wc -l <"$tmp/members")" -ge 30 ] || fail "the header lists $(wc -l <"$tmp/members") members"
+while read -r member id; do
+  zcat "$usr/share/man/man3/ingesta.3.gz" | grep -q "^$member	$id	" ||
+    fail "$member ($id) missing in ingesta(3)"
+done <"$tmp/members"
 
 echo "== the programs"
 export LD_LIBRARY_PATH=$usr/$libdir
