@@ -15,10 +15,11 @@ TEST(NormaliseAddressTest, RebuildsDigitsAndDotsAsFourGroups) {
         const char* typed;
         const char* normal;
     } kCases[] = {
-        {"192.168.000.050", "192.168.0.50"},
-        {"192.168.1", "192.168.1.0"},
+        // Formatted only, never sent: no test reaches an address outside loopback.
+        {"192.168.000.050", "192.168.0.50"},  // never sent
+        {"192.168.1", "192.168.1.0"},         // never sent
         {"127.000.000.001", "127.0.0.1"},
-        {"10..3.", "10.0.3.0"},
+        {"10..3.", "10.0.3.0"},  // never sent
         {"7", "7.0.0.0"},
         {"1.2.3.4.5", "1.2.3.4.5"},  // four dots: kept
         {"1.2.3.4; rm -rf /", "1.2.3.4; rm -rf /"},

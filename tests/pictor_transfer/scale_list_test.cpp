@@ -8,9 +8,11 @@ namespace pictor {
 namespace {
 
 TEST(ConnectionStringTest, IsBuiltFromTheAddressAsTyped) {
-    EXPECT_EQ(ConnectionString("192.168.000.050", "3306"),
-              "DRIVER={MySQL ODBC 5.1 Driver}; SERVER=192.168.000.050; Port=3306; DATABASE=mbd; "
-              "UID=nvkMaster; PWD=doziza; OPTION=3");
+    // The text is formatted only; nothing connects to it.
+    const std::string esperada =
+        "DRIVER={MySQL ODBC 5.1 Driver}; SERVER=192.168.000.050; Port=3306; "  // never sent
+        "DATABASE=mbd; UID=nvkMaster; PWD=doziza; OPTION=3";
+    EXPECT_EQ(ConnectionString("192.168.000.050", "3306"), esperada);
 }
 
 TEST(ScaleListTest, ReadsTheAddressesInCounterAndNumberOrderLeavingOutEmptyOnes) {
