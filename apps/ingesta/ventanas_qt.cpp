@@ -9,7 +9,10 @@ bool InstalarVentanas(int& argc, char** argv, std::string& motivo) {
         motivo = "no display: set DISPLAY (or WAYLAND_DISPLAY) to open windows";
         return false;
     }
-    ui::qt::install(argc, argv);
+    if (ui::qt::installForDisplay(argc, argv) == nullptr) {
+        motivo = "the display cannot be opened";
+        return false;
+    }
     return true;
 }
 

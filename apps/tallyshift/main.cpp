@@ -7,7 +7,6 @@
 #include "support/runtime_error.h"
 #include "tallyshift/boot.h"
 #include "tallyshift/paths.h"
-#include "ui/host.h"
 #ifdef TALLYSHIFT_WITH_QT
 #include "ui/qt/qt_host.h"
 #endif
@@ -29,8 +28,8 @@ when tallyshift is installed (it never writes into its installation):
                  to today), and four more lines
   registro.txt   the log of the last run: each query and its row count, runs not copied
 
-Messages go to a window when a display is present (DISPLAY or WAYLAND_DISPLAY), else to
-standard error, like the progress. Exit status 0 when the move ran to its end, 1 when a
+Messages go to a window when a display is present (DISPLAY or WAYLAND_DISPLAY) and can be
+opened, else to standard error, like the progress. Exit status 0 when the move ran to its end, 1 when a
 message was shown.
 )";
 
@@ -46,10 +45,8 @@ int main(int argc, char** argv) {
     }
     std::FILE* progress = stderr;
 #ifdef TALLYSHIFT_WITH_QT
-    if (ui::displayPresent()) {
-        ui::qt::install(argc, argv);
-        progress = nullptr;
-    }
+    // A display that is set but cannot be opened leaves the run as it is without one.
+    if (ui::qt::installForDisplay(argc, argv) != nullptr) progress = nullptr;
 #endif
     std::filesystem::path folder;
     try {

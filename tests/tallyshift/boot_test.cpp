@@ -8,6 +8,7 @@
 #include "dbaccess/database.h"
 #include "harness.h"
 #include "tallyshift/boot.h"
+#include "unused_display.h"
 
 namespace tallyshift::testing {
 namespace {
@@ -168,6 +169,18 @@ TEST_F(TallyshiftBoot, BadInputShowsTheMessageAndKeepsEveryRow) {
         EXPECT_EQ(countRows(h.workingDb(), "cabecera"), 1);
         EXPECT_FALSE(fs::exists(h.dataFolder() / "otra.mdb"));
     }
+}
+
+// A service or a stale remote session leaves DISPLAY set to a display nobody serves.
+TEST_F(TallyshiftBoot, ADisplayThatCannotBeOpenedRunsAsWithoutOne) {
+    const std::string display = tessel::testing::unusedDisplay();
+    EXPECT_EQ(h_.run(display), kExitRefused);
+    EXPECT_TRUE(showed("tallyshift: This program must be executed by TesselQV")) << h_.errors();
+
+    h_.writeFifo("procsiosi");
+    ASSERT_EQ(h_.run(display), 0) << h_.errors();
+    EXPECT_TRUE(showed("tallyshift: step 10 of 10\n")) << h_.errors();
+    EXPECT_TRUE(staying(h_).empty());
 }
 
 TEST(TallyshiftProgram, HelpTellsWhatItReadsAndDoesNothing) {

@@ -55,10 +55,15 @@ std::string Harness::readFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int Harness::run() {
+int Harness::run(const std::string& display) {
     const fs::path err = home_ / "stderr.txt";
+    // A display is always one a person would see: no platform of Qt's own choosing.
+    const std::string environment =
+        display.empty()
+            ? "-u DISPLAY -u WAYLAND_DISPLAY"
+            : fmt::format("-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY='{}'", display);
     const std::string command =
-        fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY TALLYSHIFT_HOME='{}' '{}' 2>'{}' </dev/null",
+        fmt::format("env {} TALLYSHIFT_HOME='{}' '{}' 2>'{}' </dev/null", environment,
                     home_.string(), TALLYSHIFT_EXE, err.string());
     const int status = std::system(command.c_str());
     errors_ = readFile(err);

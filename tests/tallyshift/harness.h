@@ -36,9 +36,10 @@ class Harness {
     static void writeFile(const std::filesystem::path& path, const std::string& bytes);
     static std::string readFile(const std::filesystem::path& path);
 
-    // Runs the program with TALLYSHIFT_HOME set and no display; returns its exit status and
-    // keeps what it wrote to standard error.
-    int run();
+    // Runs the program with TALLYSHIFT_HOME set and no display, or with DISPLAY set to
+    // `display`; returns its exit status (128 + the signal that ended it) and keeps what it wrote
+    // to standard error.
+    int run(const std::string& display = "");
     const std::string& errors() const { return errors_; }
 
     // The lines of registro.txt, decoded from Windows-1252.

@@ -51,6 +51,19 @@ QtHost& install(int& argc, char** argv);
 // their windows.
 void uninstall();
 
+// Installs the Qt host as install() does, for a program whose windows a person must see: only
+// when a display is present (ui::displayPresent) and Qt can open it. Otherwise returns nullptr
+// and leaves the current host as it is, so the program goes on without windows. Qt ends the
+// process when it cannot open its display (a stale remote session, a service with DISPLAY set),
+// so that is tried first in a child process (given up after 10 seconds). Call at start-up,
+// before the program starts threads of its own.
+QtHost* installForDisplay(int& argc, char** argv);
+
+// Whether Qt can open its platform (the display, or the one QT_QPA_PLATFORM names) in this
+// process: true at once when an application object exists, else learnt from a child process
+// that tries, its messages discarded.
+bool canOpenPlatform(int& argc, char** argv);
+
 // Renders the window of `form` to a PNG file at `path` (the form must be shown with the Qt host
 // current). The image has the size of the form's client area. Returns false when the form has no
 // window or the file cannot be written.
