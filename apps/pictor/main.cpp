@@ -7,7 +7,6 @@
 
 #include "pictor/frm_convert.h"
 #include "support/runtime_error.h"
-#include "ui/host.h"
 #ifdef PICTOR_WITH_QT
 #include "ui/qt/qt_host.h"
 #endif
@@ -19,7 +18,7 @@ constexpr const char* kHelp = R"(Usage: pictor [ARGUMENT-TEXT]
 Converts the pictures of advertising, articles, vendors, families and logos into the size and
 format the touch scales show, and sends or copies the results.
 
-Without arguments pictor opens its window (a display is needed).
+Without arguments pictor opens its window (a display it can open is needed).
 
 With arguments it runs one job without a user and ends. The arguments are joined with single
 spaces into one argument text, read by character position, counted from 1:
@@ -36,8 +35,8 @@ converts and sends nothing. At the end it empties the category's source folder (
 its sub-folders), except when the transfer did not reach the store or a scale, or a file was not
 sent: then the source pictures are kept and transfer.log says so. Any other letter selects no
 category: nothing is converted or emptied, and the results of the last conversion are sent.
-When a display is present the job shows the window and the wait dialog, whose "Abandonar"
-ends the program; otherwise it runs without windows.
+When a display is present (and can be opened) the job shows the window and the wait dialog,
+whose "Abandonar" ends the program; otherwise it runs without windows.
   pictor /F                  convert the families and send them with the saved settings
   pictor /P110127.0.0.1      save the settings, convert advertising, send it to 127.0.0.1 only
                              after deleting the old pictures there
@@ -52,6 +51,10 @@ line is deleted from that file. transfer.log gets one line per scale and transfe
 
 The argument text "--help", alone, shows this help and does nothing else. As a job it would
 name no category; "/X" does that job.
+
+A job without windows writes each line of its message list to standard error as it is added
+("pictor: " and the line), for example "pictor: Imagen no convertida: <path>" for a picture it
+could not convert.
 
 Program folder: PICTOR_HOME when it is set; else the folder of the executable, or
 ~/.local/share/tessel/pictor ($XDG_DATA_HOME/tessel/pictor) when pictor is installed (it never
@@ -82,11 +85,10 @@ std::string ArgumentText(int argc, char** argv) {
 
 int OpenWindow(const pictor::ProgramFolder& folder, int& argc, char** argv) {
 #ifdef PICTOR_WITH_QT
-    if (!ui::displayPresent()) {
+    if (ui::qt::installForDisplay(argc, argv) == nullptr) {
         std::cerr << "pictor: no display to open the window on (see pictor --help)\n";
         return 1;
     }
-    ui::qt::install(argc, argv);
     pictor::FrmConvert form(folder, {}, EndProgram);
     form.show(/*modal=*/true);
     return 0;
@@ -108,11 +110,14 @@ int main(int argc, char** argv) {
     try {
         pictor::ProgramFolder folder = pictor::ProgramFolder::locate();
         if (text.empty()) return OpenWindow(folder, argc, argv);
+        bool windowed = false;
 #ifdef PICTOR_WITH_QT
         // With someone to watch, the job shows its progress and can be abandoned.
-        if (ui::displayPresent()) ui::qt::install(argc, argv);
+        windowed = ui::qt::installForDisplay(argc, argv) != nullptr;
 #endif
         pictor::FrmConvert form(folder, text, EndProgram);
+        // Without a window nobody would see the message list.
+        if (!windowed) form.EchoMessagesTo(stderr);
         form.show();
         return 0;
     } catch (const support::RuntimeError& error) {

@@ -41,6 +41,11 @@ FrmConvert::FrmConvert(ProgramFolder folder, std::string argumentText,
 
 FrmConvert::~FrmConvert() = default;
 
+void FrmConvert::EchoMessagesTo(std::FILE* out) {
+    messageEcho_.reset();
+    if (out != nullptr) messageEcho_ = std::make_unique<ListEcho>(ListT, out, "pictor: ");
+}
+
 void FrmConvert::Layout() {
     move(80, 60, 824, 530);
     FrameTipo.move(8, 8, 420, 134);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "pictor/convert_cfg.h"
 #include "pictor/frm_wait.h"
+#include "pictor/list_echo.h"
 #include "pictor/picture_list.h"
 #include "pictor/program_folder.h"
 #include "pictor/size_table.h"
@@ -65,6 +67,10 @@ class FrmConvert : public ui::Form {
     // The category the option buttons choose for a transfer: 1 to 4 for the first selected of
     // OptPubli, OptArt, OptVend and OptFam, else 5 (Logos).
     int SelectedCategory() const;
+
+    // For runs without a window: writes every line added to ListT from now on to `out`, as
+    // "pictor: <line>", when it is added. nullptr stops it.
+    void EchoMessagesTo(std::FILE* out);
 
     // Picture categories.
     ui::Frame FrameTipo{*this, "FrameTipo", "Tipo Imágenes a convertir"};
@@ -136,6 +142,7 @@ class FrmConvert : public ui::Form {
     int currentCategory_ = 0;
     bool stopFlag_ = false;
     std::unique_ptr<ScaleTransfer> scaleTransfer_;
+    std::unique_ptr<ListEcho> messageEcho_;
 };
 
 }  // namespace pictor

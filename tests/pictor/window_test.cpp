@@ -1,6 +1,8 @@
 // The converter window rendered by the Qt host (QT_QPA_PLATFORM=offscreen without a display).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "pictor/free_image.h"
 #include "pictor/frm_convert.h"
 #include "pictor_fixture.h"
@@ -15,6 +17,8 @@ class WindowTest : public test::PictorTest {
         static int argc = 1;
         static char name[] = "pictor_window_tests";
         static char* argv[] = {name, nullptr};
+        // Offscreen unless the caller chose a platform: ctest run directly sets none.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ui::qt::install(argc, argv);
     }
     ~WindowTest() override {
