@@ -103,7 +103,7 @@ bool takeBack(dbaccess::Database& archive, dbaccess::Recordset* target, long bef
 }  // namespace
 
 std::filesystem::path archivePath(const CopyContext& ctx, std::string_view yyyymm) {
-    return archiveFolder(ctx.baseFolder) / (std::string(yyyymm) + ".mdb");
+    return fileNoCase(archiveFolder(ctx.baseFolder), std::string(yyyymm) + ".mdb");
 }
 
 RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_view table,

@@ -22,7 +22,7 @@ struct RunResult {
 };
 
 // The archive file of a month, "<yyyymm>.mdb" in the archive folder (".mdb" for an empty
-// yyyymm).
+// yyyymm); an existing file of that name in another letter case is that archive.
 std::filesystem::path archivePath(const CopyContext& ctx, std::string_view yyyymm);
 
 // Appends rows `first` to `last` (positions from 0 in recordset order) of `source` to the table

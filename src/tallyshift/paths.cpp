@@ -73,7 +73,7 @@ WorkingPaths locateWorkingDatabase(std::string_view written, const fs::path& pro
 }
 
 fs::path archiveFolder(const fs::path& baseFolder) {
-    return baseFolder / "S";
+    return fileNoCase(baseFolder, "S");
 }
 
 }  // namespace tallyshift

@@ -36,7 +36,8 @@ struct WorkingPaths {
 WorkingPaths locateWorkingDatabase(std::string_view written,
                                    const std::filesystem::path& programFolder);
 
-// The archive folder of a base folder.
+// The archive folder "S" of a base folder, found without regard to letter case like every other
+// name: an installation copied from another system may hold it as "s".
 std::filesystem::path archiveFolder(const std::filesystem::path& baseFolder);
 
 }  // namespace tallyshift

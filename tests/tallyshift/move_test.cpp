@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dbaccess/database.h"
@@ -27,6 +28,14 @@ class TallyshiftMove : public ::testing::Test {
     Harness h_;
     std::unique_ptr<dbaccess::Database> db_;
 };
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 void expectAllArchiveTables(const std::filesystem::path& path, bool cattle) {
     auto archive = dbaccess::Database::open(path.string());
@@ -168,6 +177,27 @@ TEST_F(TallyshiftMove, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPl
               (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(countRows(h_.archive("202510"), "Cliente"), 0);
     EXPECT_EQ(countRows(h_.workingDb(), "cliente"), 5);
+}
+
+// An installation copied over from another system: a month's archive stays one file.
+TEST_F(TallyshiftMove, ArchiveFolderAndFileAreFoundWhateverTheirCase) {
+    addDatedRow(*db_, "cabecera", "d_fecha", {2025, 11, 3}, {{"NUME", "new"}});
+    closeDb();
+    const auto folder = h_.dataFolder() / "s";
+    std::filesystem::create_directory(folder);
+    {
+        auto old = dbaccess::Database::create((folder / "202511.MDB").string());
+        for (const auto& t : archiveTables(false))
+            old->createTable(t);
+        addDatedRow(*old, "cabecera", "d_fecha", {2025, 11, 1}, {{"NUME", "old"}});
+    }
+
+    ASSERT_EQ(h_.run(), 0) << h_.errors();
+
+    EXPECT_FALSE(std::filesystem::exists(h_.dataFolder() / "S"));
+    EXPECT_EQ(FileNames(folder), std::vector<std::string>{"202511.MDB"});
+    EXPECT_EQ(columnValues(folder / "202511.MDB", "cabecera", "NUME"),
+              (std::vector<std::string>{"old", "new"}));
 }
 
 // A run that cannot reach its archive keeps its rows; the other runs go on.
