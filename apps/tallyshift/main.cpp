@@ -17,7 +17,9 @@ constexpr const char* kHelp = R"(Usage: tallyshift
 
 Moves the dated sales rows (ticket headers and lines, totals, cattle totals) of the working
 database into monthly archive databases S/yyyymm.mdb beside it, and copies the clients into the
-archive of the last month it moved. Rows whose archive cannot be written stay where they are.
+archive of the last month it moved. The cattle totals keep their day as a text; it is read as
+"yyyy-mm-dd" or "dd/mm/yyyy", and a row in any other form stays where it is. The folder S and
+the archives are found whatever the letter case of their names. Rows whose archive cannot be written stay where they are.
 Started by the management application; reads no other arguments.
 
 Everything comes from files of the program folder: TALLYSHIFT_HOME when set; else the folder

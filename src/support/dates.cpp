@@ -37,6 +37,21 @@ std::optional<DateTime> parseDdMmYy(std::string_view text) {
     return DateTime{year, part[1], part[0], 0, 0, 0};
 }
 
+std::optional<DateTime> parseDate(std::string_view text) {
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t digits) -> int {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int day = number(0, 2), month = number(3, 2), year = number(6, 4);
+    if (day < 0 || month < 0 || year < 0 || !isValidDate(year, month, day)) return std::nullopt;
+    return DateTime{year, month, day, 0, 0, 0};
+}
+
 std::string stampYyMmDdHhMm(const DateTime& t) {
     return fmt::format("{:02}{:02}{:02}{:02}{:02}", t.year % 100, t.month, t.day, t.hour, t.minute);
 }

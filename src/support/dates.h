@@ -33,6 +33,11 @@ int fullYear(int twoDigitYear);
 // Returns nothing when the text is not six digits or names no real day. Time is midnight.
 std::optional<DateTime> parseDdMmYy(std::string_view text);
 
+// Reads a date in the system's default form "dd/mm/yyyy" (formatDate's): two-digit day and
+// month, four-digit year, "/" between. Returns nothing for any other text or a day that does not
+// exist. Time is midnight.
+std::optional<DateTime> parseDate(std::string_view text);
+
 // "yymmddhhmm" of `t`, e.g. "2612071530" for 7 December 2026 15:30.
 std::string stampYyMmDdHhMm(const DateTime& t);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dbaccess/database.h"
@@ -23,15 +24,15 @@ support::DateTime dayOnly(const support::DateTime& t) {
     return {t.year, t.month, t.day};
 }
 
-// "#mm/01/yyyy#" of the month after `yyyymm`.
-std::string firstDayAfter(const std::string& yyyymm) {
+// The first day of the month after `yyyymm`.
+support::DateTime firstDayAfter(const std::string& yyyymm) {
     int year = std::stoi(yyyymm.substr(0, 4));
     int month = std::stoi(yyyymm.substr(4, 2)) + 1;
     if (month > 12) {
         month = 1;
         ++year;
     }
-    return jetDate({year, month, 1});
+    return {year, month, 1};
 }
 
 // Deletes the rows of a run that reached its archive, from its first position on.
@@ -86,7 +87,8 @@ std::vector<RunResult> moveInRuns(const CopyContext& ctx, dbaccess::Database& db
         rs.move(runStart);
         const std::string runMonth = yyyymmOf(rs.get(t.dateColumn));
         lastStarted = runMonth;
-        rs.findFirst(fmt::format("{} >= {}", t.dateColumn, firstDayAfter(runMonth)));
+        rs.findFirst(
+            fmt::format("{} >= {}", dayExpression(t), dayLiteral(t, firstDayAfter(runMonth))));
         const long runEnd = rs.noMatch() ? total : rs.absolutePosition();
         if (runEnd <= runStart) {
             throw support::RuntimeError(
@@ -103,7 +105,7 @@ void moveTable(const CopyContext& ctx, dbaccess::Database& db, const HistoryTabl
                const support::DateTime& lower, const support::DateTime& upper,
                std::string& lastStarted) {
     const std::string sql = selectionQuery(t, lower, upper);
-    auto rs = db.openRecordset(sql);
+    auto rs = db.openRecordset(executedQuery(t, lower, upper));
     const long selected = rs->recordCount();
     std::vector<RunResult> runs;
     std::exception_ptr deleteError;
@@ -148,8 +150,10 @@ support::DateTime upperLimit(const support::DateTime& today, bool everythingUpTo
 
 std::string yyyymmOf(const dbaccess::Value& date) {
     try {
-        const support::DateTime d = date.toDate();
-        return fmt::format("{:04}{:02}", d.year, d.month);
+        std::optional<support::DateTime> d;
+        if (date.type() == dbaccess::ValueType::Text) d = support::parseDate(date.toString());
+        if (!d) d = date.toDate();
+        return fmt::format("{:04}{:02}", d->year, d->month);
     } catch (const support::RuntimeError&) {
         throw support::RuntimeError(support::kErrTypeMismatch,
                                     "Type mismatch: '" + date.toString() + "' is no date");

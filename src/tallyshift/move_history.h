@@ -31,8 +31,8 @@ std::int16_t MoveHistory(const CopyContext& ctx, bool everythingUpToToday, frmPr
 support::DateTime upperLimit(const support::DateTime& today, bool everythingUpToToday,
                              std::int16_t daysToKeep);
 
-// "yyyymm" of a date value, or of a text holding an ISO date ("yyyy-mm-dd[ hh:mm:ss]"), the
-// form whose order is date order.
+// "yyyymm" of a date value, or of a text holding an ISO date ("yyyy-mm-dd[ hh:mm:ss]") or a
+// date in the default form "dd/mm/yyyy" (the two forms a text day is read in).
 // Throws support::RuntimeError kErrTypeMismatch (13) for anything else.
 std::string yyyymmOf(const dbaccess::Value& date);
 

@@ -28,6 +28,17 @@ TEST(Dates, ParsesDdMmYy) {
     EXPECT_TRUE(parseDdMmYy("290296").has_value());   // 1996 is
 }
 
+TEST(Dates, ParsesTheDefaultDateForm) {
+    EXPECT_EQ(parseDate("03/11/2025"), (DateTime{2025, 11, 3, 0, 0, 0}));
+    EXPECT_EQ(parseDate("29/02/2000"), (DateTime{2000, 2, 29, 0, 0, 0}));
+    EXPECT_EQ(parseDate(formatDate(DateTime{2026, 12, 7, 5, 3, 9})), (DateTime{2026, 12, 7}));
+    for (const char* bad :
+         {"", "3/11/2025", "03/11/25", "03-11-2025", "2025-11-03", "32/11/2025", "29/02/2025",
+          "00/11/2025", "03/13/2025", "03/11/2025 ", "0a/11/2025", "03/11/-025"}) {
+        EXPECT_FALSE(parseDate(bad).has_value()) << '"' << bad << '"';
+    }
+}
+
 TEST(Dates, Formats) {
     const DateTime t{2026, 12, 7, 5, 3, 9};
     EXPECT_EQ(stampYyMmDdHhMm(t), "2612070503");

@@ -156,6 +156,37 @@ TEST_F(TallyshiftMove, CattleSwitchOnMovesGTVacunoAndTheBarRunsToEleven) {
     EXPECT_NE(h_.errors().find("tallyshift: step 11 of 11\n"), std::string::npos) << h_.errors();
 }
 
+// GTVacuno keeps its day as a text, in either form the application writes.
+TEST_F(TallyshiftMove, CattleDaysOfBothFormsGoToTheArchiveOfTheirMonth) {
+    h_.writeSettings("1", "");
+    const struct {
+        const char* day;
+        int ficha;
+    } rows[] = {
+        {"2025-11-03", 2}, {"01/12/2025", 4}, {"28/10/2025", 1},
+        {"03/11/2025", 3}, {"2025-12-01", 5}, {"3/11/2025", 6},  // a form not read: stays
+    };
+    for (const auto& r : rows)
+        addCattleRow(*db_, r.day, r.ficha);
+    addCattleRow(*db_, support::formatDate(daysAgo(-3)), 7);  // after today
+    closeDb();
+
+    ASSERT_EQ(h_.run(), 0) << h_.errors();
+
+    EXPECT_EQ(columnValues(h_.archive("202510"), "GTVacuno", "Ficha"),
+              (std::vector<std::string>{"1"}));
+    EXPECT_EQ(columnValues(h_.archive("202511"), "GTVacuno", "Fecha"),
+              (std::vector<std::string>{"2025-11-03", "03/11/2025"}));
+    EXPECT_EQ(columnValues(h_.archive("202512"), "GTVacuno", "Ficha"),
+              (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(columnValues(h_.workingDb(), "GTVacuno", "Ficha"),
+              (std::vector<std::string>{"6", "7"}));
+    const auto lines = h_.registroLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 42), "SELECT * FROM GTVacuno WHERE FECHA>= #01/0");
+    EXPECT_EQ(lines.back(), "número de registros:000005");
+}
+
 TEST_F(TallyshiftMove, ClientsReplaceTheClientTableOfTheNewestArchiveAndStayInPlace) {
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 10, 1});
     addDatedRow(*db_, "tickets", "d_fecha", {2025, 11, 1});

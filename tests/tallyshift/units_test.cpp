@@ -92,6 +92,8 @@ TEST(TallyshiftUpperLimit, KeepsTheDaysAcrossMonthsAndYears) {
 TEST(TallyshiftYyyymmOf, ReadsDatesAndDateTexts) {
     EXPECT_EQ(yyyymmOf(dbaccess::Value(support::DateTime{2026, 11, 3, 10})), "202611");
     EXPECT_EQ(yyyymmOf(dbaccess::Value("2025-02-28")), "202502");
+    EXPECT_EQ(yyyymmOf(dbaccess::Value("03/11/2025")), "202511");
+    EXPECT_THROW(yyyymmOf(dbaccess::Value("31/02/2025")), support::RuntimeError);
     EXPECT_THROW(yyyymmOf(dbaccess::Value("tomorrow")), support::RuntimeError);
     EXPECT_THROW(yyyymmOf(dbaccess::Value()), support::RuntimeError);
 }
