@@ -19,7 +19,7 @@ bool SaveResult(FIBITMAP* bitmap, const std::filesystem::path& destination) {
 // Steps 4 to 10 for one picture. The intermediate is deleted before it is written, so a
 // failed write can never hand the previous picture's pixels to this one.
 bool ConvertPicture(const ConversionJob& job, const std::string& entry, int format) {
-    Bitmap loaded = LoadImage(format, entry, 0);
+    Bitmap loaded = ToStandardBitmap(LoadPicture(format, entry));
     Bitmap scaled = RescaleImage(loaded.get(), job.size.width, job.size.height);
     loaded.reset();
     if (!scaled) return false;

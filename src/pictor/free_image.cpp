@@ -6,6 +6,47 @@
 
 namespace pictor {
 
+namespace {
+
+BYTE UnitToByte(float value) {
+    if (!(value > 0.0f)) return 0;  // NaN too
+    if (value >= 1.0f) return 255;
+    return static_cast<BYTE>(value * 255.0f + 0.5f);
+}
+
+// The library only tone-maps float colour, which changes the picture's colours; a float picture
+// meant for display holds 0 to 1 per channel, so that range is taken as it is.
+Bitmap FloatToBitmap(FIBITMAP* bitmap) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    const unsigned channels = type == FIT_FLOAT ? 1 : type == FIT_RGBF ? 3 : 4;
+    const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    Bitmap out(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height),
+                                  static_cast<int>(channels * 8)));
+    if (!out) return out;
+    if (channels == 1) {
+        RGBQUAD* palette = FreeImage_GetPalette(out.get());
+        for (int i = 0; i < 256; ++i)
+            palette[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    }
+    for (unsigned y = 0; y < height; ++y) {
+        const float* in = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, y));
+        BYTE* pixel = FreeImage_GetScanLine(out.get(), y);
+        for (unsigned x = 0; x < width; ++x, in += channels, pixel += channels) {
+            if (channels == 1) {
+                pixel[0] = UnitToByte(in[0]);
+                continue;
+            }
+            pixel[FI_RGBA_RED] = UnitToByte(in[0]);
+            pixel[FI_RGBA_GREEN] = UnitToByte(in[1]);
+            pixel[FI_RGBA_BLUE] = UnitToByte(in[2]);
+            if (channels == 4) pixel[FI_RGBA_ALPHA] = UnitToByte(in[3]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void BitmapUnloader::operator()(FIBITMAP* bitmap) const noexcept {
     FreeImage_Unload(bitmap);
 }
@@ -24,6 +65,37 @@ std::optional<int> FormatCode(std::string_view path) {
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags) {
     return Bitmap(
         FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), path.string().c_str(), flags));
+}
+
+std::optional<int> ContentFormat(const std::filesystem::path& path) {
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.string().c_str(), 0);
+    if (format == FIF_UNKNOWN) return std::nullopt;
+    return static_cast<int>(format);
+}
+
+Bitmap LoadPicture(int extensionFormat, const std::filesystem::path& path) {
+    return LoadImage(ContentFormat(path).value_or(extensionFormat), path, 0);
+}
+
+Bitmap ToStandardBitmap(Bitmap bitmap) {
+    if (!bitmap) return bitmap;
+    FIBITMAP* b = bitmap.get();
+    switch (FreeImage_GetImageType(b)) {
+        case FIT_BITMAP:
+            return bitmap;
+        case FIT_UINT16:
+            return Bitmap(FreeImage_ConvertTo8Bits(b));
+        case FIT_RGB16:
+            return Bitmap(FreeImage_ConvertTo24Bits(b));
+        case FIT_RGBA16:
+            return Bitmap(FreeImage_ConvertTo32Bits(b));
+        case FIT_FLOAT:
+        case FIT_RGBF:
+        case FIT_RGBAF:
+            return FloatToBitmap(b);
+        default:
+            return Bitmap(FreeImage_ConvertToStandardType(b, TRUE));
+    }
 }
 
 Bitmap RescaleImage(FIBITMAP* bitmap, int width, int height) {

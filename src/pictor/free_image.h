@@ -30,6 +30,22 @@ std::optional<int> FormatCode(std::string_view path);
 // FreeImage_Load; an empty bitmap when the file cannot be read.
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags = 0);
 
+// The format of a file by its content (its signature), whatever its name says; nothing when the
+// content tells no format the library knows.
+std::optional<int> ContentFormat(const std::filesystem::path& path);
+
+// Loads a listed picture by the format of its content, falling back to `extensionFormat` (the
+// format its name gives) only when the content tells none: picture folders hold ".ico" files
+// that are PNG data and ".png" files that are icons. An empty bitmap when it cannot be read.
+Bitmap LoadPicture(int extensionFormat, const std::filesystem::path& path);
+
+// The bitmap itself when it is a standard one (8 bits or less per channel), else an 8-bit-per-
+// channel copy that the scaling and the JPEG and PNG writers all take: 16-bit grey (a common
+// scanner output) and 16-bit colour keep their upper byte; float pictures, whose channels run
+// from 0 to 1, are scaled to 0-255 and clamped; other single-channel types are stretched from
+// their lowest to their highest value. An empty bitmap when the library cannot convert it.
+Bitmap ToStandardBitmap(Bitmap bitmap);
+
 // FreeImage_Rescale with the bicubic filter, stretched to exactly width x height; an empty
 // bitmap when the library cannot scale it (a size of 0 or less, an unsupported type).
 Bitmap RescaleImage(FIBITMAP* bitmap, int width, int height);

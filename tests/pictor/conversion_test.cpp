@@ -105,6 +105,106 @@ TEST_F(ConversionTest, UnreadablePictureIsSkippedAndTheRunGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(at("resul/b.png")));
 }
 
+// A picture of one colour in a FreeImage type other than the standard bitmap: `grey` for the
+// single-channel types, else red, green, blue as given, each 0 to 1 of the channel's range.
+void PaintDeep(const std::filesystem::path& path, int format, FREE_IMAGE_TYPE type, double red,
+               double green, double blue) {
+    std::filesystem::create_directories(path.parent_path());
+    Bitmap bitmap(FreeImage_AllocateT(type, 40, 30));
+    ASSERT_TRUE(bitmap);
+    auto word = [](double v) { return static_cast<WORD>(v * 65535 + 0.5); };
+    for (unsigned y = 0; y < 30; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap.get(), y);
+        for (unsigned x = 0; x < 40; ++x) {
+            switch (type) {
+                case FIT_UINT16:
+                    reinterpret_cast<WORD*>(line)[x] = word(red);
+                    break;
+                case FIT_FLOAT:
+                    reinterpret_cast<float*>(line)[x] = float(red);
+                    break;
+                case FIT_RGB16:
+                    reinterpret_cast<FIRGB16*>(line)[x] = {word(red), word(green), word(blue)};
+                    break;
+                case FIT_RGBA16:
+                    reinterpret_cast<FIRGBA16*>(line)[x] = {word(red), word(green), word(blue),
+                                                            65535};
+                    break;
+                case FIT_RGBF:
+                    reinterpret_cast<FIRGBF*>(line)[x] = {float(red), float(green), float(blue)};
+                    break;
+                case FIT_RGBAF:
+                    reinterpret_cast<FIRGBAF*>(line)[x] = {float(red), float(green), float(blue),
+                                                           1.0f};
+                    break;
+                default:
+                    FAIL() << "type " << type;
+            }
+        }
+    }
+    ASSERT_TRUE(SaveImage(format, bitmap.get(), path, 0)) << path;
+}
+
+// Scanners write 16-bit grey; other programs 16-bit colour and float. Each comes out an ordinary
+// picture of its own colours.
+TEST_F(ConversionTest, PicturesOfMoreThanEightBitsPerChannelConvert) {
+    const struct {
+        const char* name;
+        int format;
+        FREE_IMAGE_TYPE type;
+        int red, green, blue;  // expected, 0 to 255
+    } cases[] = {
+        {"grey16.tif", kFormatTiff, FIT_UINT16, 128, 128, 128},
+        {"grey16.png", kFormatPng, FIT_UINT16, 128, 128, 128},
+        {"rgb16.tif", kFormatTiff, FIT_RGB16, 128, 64, 191},
+        {"rgba16.png", kFormatPng, FIT_RGBA16, 128, 64, 191},
+        {"float.tif", kFormatTiff, FIT_FLOAT, 128, 128, 128},
+        {"rgbf.tif", kFormatTiff, FIT_RGBF, 128, 64, 191},
+        {"rgbaf.tif", kFormatTiff, FIT_RGBAF, 128, 64, 191},
+    };
+    for (const auto& c : cases) {
+        const bool grey = c.type == FIT_UINT16 || c.type == FIT_FLOAT;
+        PaintDeep(at("families") / c.name, c.format, c.type, 0.5, grey ? 0.5 : 0.25,
+                  grey ? 0.5 : 0.75);
+    }
+    FrmConvert& form = OpenWindow();
+    form.OptFam.click();
+    form.CmdProcess.click();
+    EXPECT_TRUE(form.ListT.items().empty()) << form.ListT.list(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string result = c.name;
+        result.replace(result.size() - 3, 3, "png");
+        Bitmap bitmap = LoadImage(kFormatPng, at("resul") / result);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(FreeImage_GetImageType(bitmap.get()), FIT_BITMAP);
+        EXPECT_EQ(FreeImage_GetWidth(bitmap.get()), 90u);
+        Bitmap rgb(FreeImage_ConvertTo24Bits(bitmap.get()));  // a grey result has a palette
+        RGBQUAD colour{};
+        ASSERT_TRUE(FreeImage_GetPixelColor(rgb.get(), 45, 45, &colour));
+        EXPECT_NEAR(colour.rgbRed, c.red, 3);
+        EXPECT_NEAR(colour.rgbGreen, c.green, 3);
+        EXPECT_NEAR(colour.rgbBlue, c.blue, 3);
+    }
+}
+
+// Among the pictures a system ships there are ".ico" files holding PNG data and ".png" files
+// holding icons. The content decides how a picture is read; the name, what it is called.
+TEST_F(ConversionTest, APictureIsReadByWhatItHoldsNotByItsExtension) {
+    DrawPicture(at("logos/png inside.ico"), kFormatPng, 32, 32, 32);
+    DrawPicture(at("logos/icon inside.png"), kFormatIco, 32, 32, 32);
+    DrawPicture(at("logos/bmp inside.jpg"), kFormatBmp, 32, 32);
+    FrmConvert& form = OpenWindow();
+    form.OptLogo.click();
+    form.CmdProcess.click();
+    EXPECT_TRUE(form.ListT.items().empty()) << form.ListT.list(0);
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"bmpinside.png", "iconinside.png", "pnginside.png"}));
+    EXPECT_EQ(Result("pnginside.png").bpp, 24);   // through the JPEG intermediate, as an .ico
+    EXPECT_EQ(Result("iconinside.png").bpp, 32);  // saved directly, as a .png
+    EXPECT_EQ(Result("iconinside.png").width, 432);
+}
+
 TEST_F(ConversionTest, ZeroSizeSkipsEveryPicture) {
     test::WriteLines(at("cfgconvert.cfg"), {"800", "347", "0"});
     DrawPicture(at("items/a.jpg"), kFormatJpeg, 50, 50);
