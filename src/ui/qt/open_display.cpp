@@ -23,12 +23,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProbeLimit = std::chrono::seconds(10);
 constexpr auto kProbePoll = std::chrono::milliseconds(10);
 
-// The child's side. Qt's own complaint would tell the user the program failed to start, which
-// is not so: the parent goes on without windows and says so in its own words.
+// The child's side. Qt's own complaint would say the program failed to start, which is not so:
+// the program goes on without windows.
 [[noreturn]] void tryPlatform(int argc, char** argv) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
-    { QGuiApplication app(argc, argv); }
+    // Opened is all that is asked; tearing it down again could only add a way to fail.
+    new QGuiApplication(argc, argv);
     std::_Exit(0);
 }
 
