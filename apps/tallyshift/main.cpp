@@ -17,10 +17,10 @@ constexpr const char* kHelp = R"(Usage: tallyshift
 
 Moves the dated sales rows (ticket headers and lines, totals, cattle totals) of the working
 database into monthly archive databases S/yyyymm.mdb beside it, and copies the clients into the
-archive of the last month it moved. The cattle totals keep their day as a text; it is read as
-"yyyy-mm-dd" or "dd/mm/yyyy", and a row in any other form stays where it is. The folder S and
-the archives are found whatever the letter case of their names. Rows whose archive cannot be written stay where they are.
-Started by the management application; reads no other arguments.
+archive of the last month it moved. Rows whose archive cannot be written stay where they are.
+The cattle totals keep their day as a text, read as "yyyy-mm-dd" or "dd/mm/yyyy"; a row in any
+other form stays where it is. The folder S and the archives are found whatever the letter case
+of their names. Started by the management application; reads no other arguments.
 
 Everything comes from files of the program folder: TALLYSHIFT_HOME when set; else the folder
 of this executable, or ~/.local/share/tessel/tallyshift ($XDG_DATA_HOME/tessel/tallyshift)
@@ -31,8 +31,8 @@ when tallyshift is installed (it never writes into its installation):
   registro.txt   the log of the last run: each query and its row count, runs not copied
 
 Messages go to a window when a display is present (DISPLAY or WAYLAND_DISPLAY) and can be
-opened, else to standard error, like the progress. Exit status 0 when the move ran to its end, 1 when a
-message was shown.
+opened, else to standard error, like the progress. Exit status 0 when the move ran to its end,
+1 when a message was shown.
 )";
 
 }  // namespace
