@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "instalacion.h"
+#include "unused_display.h"
 
 namespace ingesta::test {
 namespace {
@@ -36,6 +37,25 @@ TEST_F(Comando, ConfigureNeedsAnExistingWorkingFolder) {
         EXPECT_EQ(configure(argumentos, texto), 64) << texto;
         EXPECT_NE(texto.find("--ntq"), std::string::npos) << texto;
     }
+}
+
+// A service or a stale remote session leaves DISPLAY set to a display nobody serves: the
+// command says so instead of being ended by the window toolkit.
+TEST_F(Comando, ConfigureOnADisplayThatCannotBeOpenedSaysSo) {
+    const std::string linea =
+        "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY='" + tessel::testing::unusedDisplay() +
+        "' '" + std::string(INGESTA_COMMAND) + "' configure --ntq '" + ntq.string() + "' 2>&1";
+    FILE* p = popen(linea.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string texto;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+        texto.append(buffer, n);
+    const int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st)) << texto;
+    EXPECT_EQ(WEXITSTATUS(st), 69) << texto;
+    EXPECT_NE(texto.find("configure: the display cannot be opened"), std::string::npos) << texto;
 }
 
 }  // namespace
