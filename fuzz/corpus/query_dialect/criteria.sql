@@ -1,0 +1,1 @@
+borrado=false and codigo=12 and mid("txt",1,2) <> 'a' and (x mod 3) = 1

@@ -1,0 +1,1 @@
+delete * from log where fecha < #2025-11-02#; update articulo set borrado=true where txt = 'it''s'

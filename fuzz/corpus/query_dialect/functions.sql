@@ -1,0 +1,1 @@
+select distinct(codi_fam), max(Euros) as m from [fam code] where isnull(tran_plu) or ucase(txt) like 'AB*C?' & 'x' ;

@@ -1,0 +1,1 @@
+select * from articulo where borrado=false and codigo=123 order by codigo
