@@ -20,6 +20,14 @@ class QuietHost final : public pictor::ConversionHost {
 
 }  // namespace
 
+// FreeImage asks malloc for whatever size a picture's header claims. The real allocator refuses
+// an impossible size with a null pointer, which the library handles by failing the load; the
+// sanitizer's allocator must do the same instead of stopping the process. (Our own `new` still
+// stops it: the sanitizer reports a failed throwing allocation either way.)
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::array<const char*, 6> kEndings = {"jpg", "bmp", "gif", "tif", "ico", "png"};
     if (size == 0) return 0;
