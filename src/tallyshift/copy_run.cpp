@@ -12,6 +12,7 @@
 #include "support/text.h"
 #include "tallyshift/describe.h"
 #include "tallyshift/paths.h"
+#include "tallyshift/pending_runs.h"
 #include "ui/host.h"
 
 namespace tallyshift {
@@ -71,7 +72,8 @@ void confirmRun(dbaccess::Database& archive, std::string_view table, long expect
 
 // Removes the rows a committed run added: they follow the `before` rows the target held when
 // it was opened.
-void removeAdded(dbaccess::Database& archive, dbaccess::Recordset& target, long before) {
+void removeAdded(dbaccess::Database& archive, dbaccess::Recordset& target, std::string_view table,
+                 long before) {
     long added = target.recordCount() - before;
     if (added > 0) {
         target.moveFirst();
@@ -82,17 +84,19 @@ void removeAdded(dbaccess::Database& archive, dbaccess::Recordset& target, long 
         }
     }
     archive.commit();
+    ForgetPendingRun(archive, table, before);
 }
 
 // Takes the run out of the archive again: rolls its transaction back or, once it committed
 // (and its count was wrong), removes its rows. Returns false when that failed too.
-bool takeBack(dbaccess::Database& archive, dbaccess::Recordset* target, long before) noexcept {
+bool takeBack(dbaccess::Database& archive, dbaccess::Recordset* target, std::string_view table,
+              long before) noexcept {
     try {
         if (target && target->editMode() != dbaccess::EditMode::None) target->cancelUpdate();
         if (archive.inTransaction()) {
             archive.rollback();
         } else if (target) {
-            removeAdded(archive, *target, before);
+            removeAdded(archive, *target, table, before);
         }
         return true;
     } catch (...) {
@@ -124,11 +128,14 @@ RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_v
         before = target->recordCount();
         requireSourceFields(*target, source);
         copyRows(source, *target, first, last);
+        const bool deletedAfter = !support::equalsNoCase(table, "cliente");
+        if (deletedAfter) NotePendingRun(*archive, table, before, result.rows());
         confirmRun(*archive, table, before + result.rows());
+        result.archivedFrom = before;
         result.copied = true;
     } catch (const std::exception& e) {
         result.reason = describe(e);
-        if (archive && archive->isOpen() && !takeBack(*archive, target.get(), before)) {
+        if (archive && archive->isOpen() && !takeBack(*archive, target.get(), table, before)) {
             result.reason += "; the archive may hold part of these rows";
         }
     }

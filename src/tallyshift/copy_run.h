@@ -15,8 +15,9 @@ struct RunResult {
     std::string table;
     long first = 0;
     long last = -1;
-    bool copied = false;  // every row of the run is in the archive, committed and counted
-    std::string reason;   // why not, when not copied
+    bool copied = false;    // every row of the run is in the archive, committed and counted
+    long archivedFrom = 0;  // the rows the archive table held before the run
+    std::string reason;     // why not, when not copied
 
     long rows() const { return last - first + 1; }
 };
@@ -32,15 +33,20 @@ std::filesystem::path archivePath(const CopyContext& ctx, std::string_view yyyym
 // archive table, by name; each must exist in the source.
 //
 // The run is one transaction of the archive: it is committed and the archive's row count is
-// checked before the run counts as copied. Any failure is trapped here: the rows this call
-// added are taken out of the archive again (its transaction rolled back), the archive is closed,
-// and the result tells why. The source's position afterwards is unspecified.
+// checked before the run counts as copied. Except for the client table, which stays in the
+// working database, the archive notes the run as pending in that transaction (pending_runs.h);
+// the caller forgets the note once the working database deleted the run's rows. Any failure is
+// trapped here: the rows this call added are taken out of the archive again (its transaction rolled
+// back), the archive is closed, and the result tells why. The source's position afterwards is
+// unspecified.
 RunResult CopyRun(const CopyContext& ctx, std::string_view yyyymm, std::string_view table,
                   dbaccess::Recordset& source, long first, long last);
 
 // Creates the archive database `path` with every table of archiveTables(ctx.cattle), in order.
-// On failure the file it created is removed again (so a later run creates it afresh) and the
-// error passes to the caller. Throws dbaccess::DbError kDatabaseExists when `path` exists.
+// It is defined as "<path>.nuevo" and renamed to `path` once complete, so that neither a
+// failure nor a killed program leaves a half-defined archive under the archive's name; on
+// failure the file it created is removed again and the error passes to the caller. Throws
+// dbaccess::DbError kDatabaseExists when `path` exists.
 void CreateArchive(const CopyContext& ctx, const std::filesystem::path& path);
 
 }  // namespace tallyshift

@@ -14,6 +14,7 @@
 #include "tallyshift/copy_run.h"
 #include "tallyshift/describe.h"
 #include "tallyshift/history_tables.h"
+#include "tallyshift/pending_runs.h"
 
 namespace tallyshift {
 namespace {
@@ -56,7 +57,8 @@ void deleteRun(dbaccess::Recordset& rs, const RunResult& run) {
 // transaction of the working database, so the run's rows are read under one lock rather than
 // one read each, and other programs never see the run half deleted. A failed delete keeps
 // what it deleted (those rows are archived) and is returned, not thrown, so that the table's
-// log lines still come first.
+// log lines still come first; the archive's note of the run stays, so the next start deletes
+// the rest instead of archiving them twice.
 RunResult moveRun(const CopyContext& ctx, dbaccess::Database& db, std::string_view yyyymm,
                   std::string_view table, dbaccess::Recordset& rs, long first, long last,
                   std::exception_ptr& deleteError) {
@@ -68,6 +70,9 @@ RunResult moveRun(const CopyContext& ctx, dbaccess::Database& db, std::string_vi
         deleteError = std::current_exception();
     }
     db.commitTrans();
+    if (run.copied && !deleteError) {
+        ForgetPendingRun(archivePath(ctx, yyyymm), table, run.archivedFrom);
+    }
     return run;
 }
 
@@ -170,6 +175,9 @@ std::int16_t MoveHistory(const CopyContext& ctx, bool everythingUpToToday, frmPr
     std::unique_ptr<dbaccess::Database> db;
     try {
         db = dbaccess::Database::open(ctx.workingDatabase.string());
+        // A run that a killed predecessor copied but did not delete is finished first, or
+        // this move would copy its rows a second time.
+        FinishPendingRuns(ctx, *db);
         std::string lastStarted;  // yyyymm of the run started last, for the client table
         for (const HistoryTable& t : historyTables(ctx.cattle)) {
             moveTable(ctx, *db, t, lower, upper, lastStarted);

@@ -20,6 +20,8 @@ namespace tallyshift {
 //
 // A row is deleted from the working database only when its run was copied and counted in its
 // archive; the rows deleted are exactly those selected and copied, not rows that arrived since.
+// Runs that an earlier, killed move copied but did not delete are finished first
+// (FinishPendingRuns), so a row is never archived twice.
 // `form` is shown with its bar going from 0 to lastStep(ctx.cattle) by the table steps.
 //
 // Returns 0 when every table was handled (runs that could not be copied included), 1 when an

@@ -306,5 +306,59 @@ TEST_F(TallyshiftMove, RowsAppendToAnExistingArchive) {
               (std::vector<std::string>{"1", "2"}));
 }
 
+void addTicket(dbaccess::Database& db, int day, const std::string& nume) {
+    addDatedRow(db, "tickets", "d_fecha", {2025, 10, day}, {{"NUME", nume}});
+}
+
+// What a move killed between the archive's commit and the working database's delete leaves
+// behind: the archive holds the run and its note; the working database still holds the run's
+// rows when its delete had not committed, and no longer when it had (the kill came just before
+// the note was taken out). Either way the next move archives each row once.
+TEST(TallyshiftKilledRun, NotedRunIsFinishedByTheNextMoveWithoutArchivingItTwice) {
+    for (bool rowsStillThere : {true, false}) {
+        SCOPED_TRACE(rowsStillThere ? "delete not committed" : "delete committed");
+        Harness h;
+        h.writeSettings("False", "");
+        h.writeFifo("procsiosi");
+        auto db = h.createWorkingDb();
+        for (int i = 1; i <= 3; ++i)
+            addTicket(*db, i, std::to_string(i));
+        db.reset();
+        ASSERT_EQ(h.run(), 0) << h.errors();
+
+        db = dbaccess::Database::open(h.workingDb().string());
+        if (rowsStillThere) {
+            for (int i = 1; i <= 3; ++i)
+                addTicket(*db, i, std::to_string(i));
+        }
+        addTicket(*db, 9, "4");  // sold since
+        db.reset();
+        auto archive = dbaccess::Database::open(h.archive("202510").string());
+        archive->execute(
+            "create table tallyshift_pendientes (tabla text, antes integer, filas integer)");
+        archive->execute("insert into tallyshift_pendientes values ('tickets', 0, 3)");
+        archive.reset();
+
+        ASSERT_EQ(h.run(), 0) << h.errors();
+        EXPECT_EQ(columnValues(h.archive("202510"), "tickets", "NUME"),
+                  (std::vector<std::string>{"1", "2", "3", "4"}));
+        EXPECT_EQ(countRows(h.workingDb(), "tickets"), 0);
+        expectAllArchiveTables(h.archive("202510"), false);  // the note is gone
+    }
+}
+
+TEST_F(TallyshiftMove, ArchiveLeftHalfDefinedByAKilledMoveIsDefinedAfresh) {
+    addTicket(*db_, 1, "1");
+    closeDb();
+    const std::filesystem::path leftover = h_.archive("202510").string() + ".nuevo";
+    std::filesystem::create_directories(leftover.parent_path());
+    Harness::writeFile(leftover, "SQLite format 3");
+
+    ASSERT_EQ(h_.run(), 0) << h_.errors();
+    expectAllArchiveTables(h_.archive("202510"), false);
+    EXPECT_EQ(columnValues(h_.archive("202510"), "tickets", "NUME"), std::vector<std::string>{"1"});
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
 }  // namespace
 }  // namespace tallyshift::testing
