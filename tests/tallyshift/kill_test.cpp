@@ -101,12 +101,14 @@ TEST(TallyshiftKill, KilledAtRandomMomentsThenRunAgainEveryRowIsOnceInTheWorking
     ::unsetenv("WAYLAND_DISPLAY");
     std::mt19937 random(20261212);
     std::uniform_int_distribution<int> moment(50, 2500);
+    int interrupted = 0;
     for (int kill = 0; kill < 5; ++kill) {
         auto program = support::Process::start(TALLYSHIFT_EXE);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         ::kill(program.pid(), SIGKILL);
-        program.wait();
+        interrupted += program.wait() == 128 + SIGKILL;
     }
+    EXPECT_GT(interrupted, 0) << "every move ended before its kill";
     ASSERT_EQ(h.run(), 0) << h.errors();
 
     std::map<std::string, int> seen;
