@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include "pictor/picture_size_check.h"
 #include "support/text.h"
 
 namespace pictor {
@@ -63,6 +64,7 @@ std::optional<int> FormatCode(std::string_view path) {
 }
 
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags) {
+    if (!PlausiblePictureSize(format, path)) return Bitmap();
     return Bitmap(
         FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), path.string().c_str(), flags));
 }

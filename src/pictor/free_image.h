@@ -27,7 +27,8 @@ using Bitmap = std::unique_ptr<FIBITMAP, BitmapUnloader>;
 // "jpg" and "peg" JPEG, "bmp", "gif", "tif", "ico", "png"; nothing for any other ending.
 std::optional<int> FormatCode(std::string_view path);
 
-// FreeImage_Load; an empty bitmap when the file cannot be read.
+// FreeImage_Load; an empty bitmap when the file cannot be read, or when its header claims more
+// pixel memory than PlausiblePictureSize allows (picture_size_check.h).
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags = 0);
 
 // The format of a file by its content (its signature), whatever its name says; nothing when the

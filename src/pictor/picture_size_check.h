@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace pictor {
+
+// The most pixel memory a picture may claim: an 89-megapixel photo in 24-bit colour. The
+// pictures shown on the scales are a few hundred pixels wide.
+inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
+
+// False when the header of the picture `path` (FreeImage format `format`) claims more pixel
+// memory than kMaxPixelBytes. A damaged header can claim gigabytes; the library then asks for
+// them and, on a machine that grants them, spends minutes decoding into them, holding up the
+// whole unattended run. Headers that cannot be read are left to the full load to refuse.
+bool PlausiblePictureSize(int format, const std::filesystem::path& path);
+
+}  // namespace pictor
