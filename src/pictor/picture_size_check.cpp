@@ -80,7 +80,8 @@ bool PlausiblePictureSize(int format, const std::filesystem::path& path) {
     } else if (FreeImage_FIFSupportsNoPixels(fif)) {
         extent = FreeImageExtent(fif, path.string());
     }
-    return !extent || extent->bytes() <= kMaxPixelBytes;
+    const std::uint64_t most = fif == FIF_ICO ? kMaxIconPixelBytes : kMaxPixelBytes;
+    return !extent || extent->bytes() <= most;
 }
 
 }  // namespace pictor
