@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "pictor/free_image.h"
 
@@ -70,6 +71,28 @@ class GifReader {
     std::ifstream in_;
 };
 
+// True when every chunk of the PNG file fits in the file. A chunk's length is four bytes, high
+// byte first; the PNG library allocates a chunk's length before it finds the file too short, so
+// a damaged length costs gigabytes for a file of a few hundred bytes.
+bool PngChunksFit(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in.ignore(8)) return true;  // no signature: the full load refuses it
+    std::uint64_t at = 8;
+    unsigned char head[8];
+    while (in.read(reinterpret_cast<char*>(head), 8)) {
+        const std::uint64_t length = std::uint64_t(head[0]) << 24 | std::uint64_t(head[1]) << 16 |
+                                     std::uint64_t(head[2]) << 8 | head[3];
+        at += 8;
+        if (length + 4 > size - at) return false;  // the data and its checksum
+        if (std::string_view(reinterpret_cast<char*>(head + 4), 4) == "IEND") break;
+        at += length + 4;
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PlausiblePictureSize(int format, const std::filesystem::path& path) {
@@ -80,6 +103,7 @@ bool PlausiblePictureSize(int format, const std::filesystem::path& path) {
     } else if (FreeImage_FIFSupportsNoPixels(fif)) {
         extent = FreeImageExtent(fif, path.string());
     }
+    if (fif == FIF_PNG && !PngChunksFit(path)) return false;
     const std::uint64_t most = fif == FIF_ICO ? kMaxIconPixelBytes : kMaxPixelBytes;
     return !extent || extent->bytes() <= most;
 }

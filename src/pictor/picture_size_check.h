@@ -12,7 +12,8 @@ inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
 inline constexpr std::uint64_t kMaxIconPixelBytes = std::uint64_t{4} << 20;
 
 // False when the header of the picture `path` (FreeImage format `format`) claims more pixel
-// memory than kMaxPixelBytes (kMaxIconPixelBytes for an icon). A damaged header can claim
+// memory than kMaxPixelBytes (kMaxIconPixelBytes for an icon), or a PNG chunk claims more bytes
+// than the file holds. A damaged header can claim
 // gigabytes; the library then asks for them and, on a machine that grants them, spends minutes
 // decoding into them, holding up the whole unattended run. Headers that cannot be read are left to
 // the full load to refuse.

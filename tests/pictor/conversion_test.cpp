@@ -1,5 +1,6 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+
 #include <fstream>
 
 #include "pictor/free_image.h"
@@ -205,79 +206,85 @@ TEST_F(ConversionTest, APictureIsReadByWhatItHoldsNotByItsExtension) {
     EXPECT_EQ(Result("pnginside.png").bpp, 24);   // through the JPEG intermediate, as an .ico
     EXPECT_EQ(Result("iconinside.png").bpp, 32);  // saved directly, as a .png
     EXPECT_EQ(Result("iconinside.png").width, 432);
+}
 
-    // Damaged headers found by fuzzing: a 120-byte icon claiming 5 x 536870915 pixels and a 53-byte
-    // GIF claiming 65535 x 65535. Decoding either took minutes; both are refused from the header.
-    TEST_F(ConversionTest, PictureWhoseHeaderClaimsGigabytesIsSkippedWithoutDecoding) {
-        const std::string corpus = FUZZ_CORPUS "/picture/";
-        std::filesystem::create_directories(at("families"));
-        for (const char* seed : {"ico_half_gigapixel_header.seed", "gif_gigapixel_header.seed"}) {
-            // The first byte of a seed chooses the ending; the picture follows.
-            const std::string bytes = test::ReadBytes(corpus + seed).substr(1);
-            const std::string ending = bytes.substr(0, 3) == "GIF" ? ".gif" : ".ico";
-            std::ofstream(at(std::string("families/") + seed + ending), std::ios::binary) << bytes;
-        }
-        DrawPicture(at("families/gradient.gif"), kFormatGif, 50, 50, 8);
-        DrawPicture(at("families/gradient.ico"), kFormatIco, 32, 32, 32);
-        EXPECT_FALSE(
-            PlausiblePictureSize(kFormatIco, at("families/ico_half_gigapixel_header.seed.ico")));
-        EXPECT_FALSE(
-            PlausiblePictureSize(kFormatGif, at("families/gif_gigapixel_header.seed.gif")));
-        FrmConvert& form = OpenWindow();
-        form.OptFam.click();
-        form.CmdProcess.click();
-        EXPECT_EQ(Results(), (std::vector<std::string>{"gradient.png"}));
-        EXPECT_EQ(form.ListT.items().size(), 2u);
+// Damaged headers found by fuzzing: a 120-byte icon claiming 5 x 536870915 pixels, a 53-byte
+// GIF claiming 65535 x 65535 (decoding either took minutes) and a PNG text chunk claiming a
+// gigabyte (1.6 GB allocated for a 281-byte file). All are refused from their headers.
+TEST_F(ConversionTest, PictureWhoseHeaderClaimsGigabytesIsSkippedWithoutDecoding) {
+    const std::string corpus = FUZZ_CORPUS "/picture/";
+    std::filesystem::create_directories(at("families"));
+    for (const char* seed : {"ico_half_gigapixel_header.seed", "gif_gigapixel_header.seed",
+                             "png_chunk_longer_than_file.seed"}) {
+        // The first byte of a seed chooses the ending; the picture follows.
+        const std::string bytes = test::ReadBytes(corpus + seed).substr(1);
+        const std::string ending = bytes.substr(0, 3) == "GIF"   ? ".gif"
+                                   : bytes.substr(1, 3) == "PNG" ? ".png"
+                                                                 : ".ico";
+        std::ofstream(at(std::string("families/") + seed + ending), std::ios::binary) << bytes;
     }
+    DrawPicture(at("families/gradient.gif"), kFormatGif, 50, 50, 8);
+    DrawPicture(at("families/gradient.ico"), kFormatIco, 32, 32, 32);
+    EXPECT_FALSE(
+        PlausiblePictureSize(kFormatIco, at("families/ico_half_gigapixel_header.seed.ico")));
+    EXPECT_FALSE(PlausiblePictureSize(kFormatGif, at("families/gif_gigapixel_header.seed.gif")));
+    EXPECT_FALSE(
+        PlausiblePictureSize(kFormatPng, at("families/png_chunk_longer_than_file.seed.png")));
+    FrmConvert& form = OpenWindow();
+    form.OptFam.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), (std::vector<std::string>{"gradient.png"}));
+    EXPECT_EQ(form.ListT.items().size(), 3u);
+}
 
-    TEST_F(ConversionTest, ZeroSizeSkipsEveryPicture) {
-        test::WriteLines(at("cfgconvert.cfg"), {"800", "347", "0"});
-        DrawPicture(at("items/a.jpg"), kFormatJpeg, 50, 50);
-        FrmConvert& form = OpenWindow();
-        form.OptArt.click();
-        form.CmdProcess.click();
-        EXPECT_TRUE(Results().empty());
-        EXPECT_EQ(form.ListT.listCount(), 1);
-    }
+TEST_F(ConversionTest, ZeroSizeSkipsEveryPicture) {
+    test::WriteLines(at("cfgconvert.cfg"), {"800", "347", "0"});
+    DrawPicture(at("items/a.jpg"), kFormatJpeg, 50, 50);
+    FrmConvert& form = OpenWindow();
+    form.OptArt.click();
+    form.CmdProcess.click();
+    EXPECT_TRUE(Results().empty());
+    EXPECT_EQ(form.ListT.listCount(), 1);
+}
 
-    TEST_F(ConversionTest, RunOverTheResultsListingChangesNothing) {
-        DrawPicture(at("vendors/v.jpg"), kFormatJpeg, 50, 50);
-        FrmConvert& form = OpenWindow();
-        form.OptVend.click();
-        form.CmdProcess.click();
-        std::string before = test::ReadBytes(at("resul/v.png"));
-        form.ListCategory(kCatResults);
-        EXPECT_EQ(form.ListImg.listCount(), 1);
-        form.CmdProcess.click();
-        EXPECT_EQ(Results(), std::vector<std::string>{"v.png"});
-        EXPECT_EQ(test::ReadBytes(at("resul/v.png")), before);
-        EXPECT_EQ(form.ListT.listCount(), 1);
-        EXPECT_TRUE(form.FrameTipo.enabled());
-    }
+TEST_F(ConversionTest, RunOverTheResultsListingChangesNothing) {
+    DrawPicture(at("vendors/v.jpg"), kFormatJpeg, 50, 50);
+    FrmConvert& form = OpenWindow();
+    form.OptVend.click();
+    form.CmdProcess.click();
+    std::string before = test::ReadBytes(at("resul/v.png"));
+    form.ListCategory(kCatResults);
+    EXPECT_EQ(form.ListImg.listCount(), 1);
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"v.png"});
+    EXPECT_EQ(test::ReadBytes(at("resul/v.png")), before);
+    EXPECT_EQ(form.ListT.listCount(), 1);
+    EXPECT_TRUE(form.FrameTipo.enabled());
+}
 
-    TEST_F(ConversionTest, EmptyListLeavesTheResults) {
-        WriteBytes(at("resul/keep.png"), 500);
-        FrmConvert& form = OpenWindow();
-        form.OptPubli.click();
-        form.CmdProcess.click();
-        EXPECT_EQ(Results(), std::vector<std::string>{"keep.png"});
-    }
+TEST_F(ConversionTest, EmptyListLeavesTheResults) {
+    WriteBytes(at("resul/keep.png"), 500);
+    FrmConvert& form = OpenWindow();
+    form.OptPubli.click();
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"keep.png"});
+}
 
-    TEST_F(ConversionTest, PararEndsTheRunAfterTheCurrentPicture) {
-        DrawPicture(at("publi/a.png"), kFormatPng, 20, 20);
-        DrawPicture(at("publi/b.png"), kFormatPng, 20, 20);
-        FrmConvert& form = OpenWindow();
-        form.OptPubli.click();
-        // The user presses "Parar" as soon as the first picture is highlighted.
-        form.ListImg.onClick = [&form] { form.CmdStop.click(); };
-        form.CmdProcess.click();
-        EXPECT_EQ(Results(), std::vector<std::string>{"a.png"});
-        EXPECT_EQ(form.Shape1.backColor(), kShapeIdle);
+TEST_F(ConversionTest, PararEndsTheRunAfterTheCurrentPicture) {
+    DrawPicture(at("publi/a.png"), kFormatPng, 20, 20);
+    DrawPicture(at("publi/b.png"), kFormatPng, 20, 20);
+    FrmConvert& form = OpenWindow();
+    form.OptPubli.click();
+    // The user presses "Parar" as soon as the first picture is highlighted.
+    form.ListImg.onClick = [&form] { form.CmdStop.click(); };
+    form.CmdProcess.click();
+    EXPECT_EQ(Results(), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(form.Shape1.backColor(), kShapeIdle);
 
-        form.ListImg.onClick = nullptr;
-        form.CmdProcess.click();  // the next run starts with the flag cleared
-        EXPECT_EQ(Results(), (std::vector<std::string>{"a.png", "b.png"}));
-    }
+    form.ListImg.onClick = nullptr;
+    form.CmdProcess.click();  // the next run starts with the flag cleared
+    EXPECT_EQ(Results(), (std::vector<std::string>{"a.png", "b.png"}));
+}
 
 }  // namespace
 }  // namespace pictor
