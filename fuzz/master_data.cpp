@@ -23,10 +23,22 @@ struct Installation {
         std::filesystem::create_directories(root / "ntq" / "etc");
         std::filesystem::create_directories(root / "files");
         ::setenv("INGESTA_CONTROL_DIR", (root / "control").c_str(), 1);
+        // The price ranges are cut by a layout of the control folder.
+        std::filesystem::create_directories(root / "control" / "etc");
+        const std::string tramos =
+            "1\r\n\"COD\",\"\",1,6,0\r\n\"WGH\",\"\",7,7,0\r\n\"TRM1\",\"\",8,13,0\r\n"
+            "\"PRC1\",\"\",14,19,0\r\n\"TRM2\",\"\",20,25,0\r\n\"PRC2\",\"\",26,31,0\r\n";
+        writeScratch("ingesta/control/etc/tramos.dat.fia",
+                     reinterpret_cast<const std::uint8_t*>(tramos.data()), tramos.size());
         const auto base = root / "gestion.db";
         auto db = schema::createManagementDatabase(base.string());
         db->execute("insert into seccion (codi_ident, secc_maqui, borrado) values (1, 11, false)");
         db->execute("insert into seccion (codi_ident, secc_maqui, borrado) values (2, 12, false)");
+        for (int codigo = 1; codigo <= 3; ++codigo) {
+            db->execute(
+                "insert into articulo (codigo, borrado, codi_pes, usatramos, tran_plu) values (" +
+                std::to_string(codigo) + ", false, 'X', false, 'S')");
+        }
         db->close();
         ingesta::VarPublics& vp = ingesta::varPublics();
         vp.PathNTQ = (root / "ntq").string();

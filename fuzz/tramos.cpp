@@ -1,0 +1,9 @@
+// The tramos.dat import: the bytes are the file, imported by the form's button procedure into a
+// management database.
+#include "ingesta/frmimportar/importers.h"
+#include "master_data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::importMasterFile("tramos.dat", ingesta::CmdTramos_Click, data, size);
+    return 0;
+}
