@@ -48,13 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte chooses the skip rule of the short lines, the rest is the line.
     const ingesta::ReglaSalto regla{(data[0] & 1) != 0, (data[0] & 2) != 0};
-    std::string linea;
-    try {
-        // The import refuses a line that does not decode, before any field is cut.
-        linea = support::CodePage::installation().decode(fuzz::asText(data + 1, size - 1));
-    } catch (const support::RuntimeError&) {
-        return 0;
-    }
+    // The import reads its data lenient: bytes without a character and NULs are kept.
+    const std::string linea =
+        support::CodePage::installation().decodeLenient(fuzz::asText(data + 1, size - 1));
     ingesta::LimpiarRegistro();
     try {
         ingesta::CortarLinea(formato, linea, regla);
