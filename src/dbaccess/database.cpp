@@ -5,20 +5,33 @@
 #include "dbaccess/connection.h"
 #include "dbaccess/dialect.h"
 #include "dbaccess/keyset_recordset.h"
+#include "dbaccess/odbc_database.h"
+#include "dbaccess/odbc_session.h"
 #include "dbaccess/snapshot_recordset.h"
 
 namespace dbaccess {
+namespace {
+
+bool isServerTarget(std::string_view target) {
+    return target.size() >= 5 && (target.starts_with("odbc:") || target.starts_with("ODBC:"));
+}
+
+}  // namespace
+
 Database::Database(std::string path, std::shared_ptr<Connection> connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
+
+Database::Database(std::string path, std::shared_ptr<OdbcSession> server)
+    : path_(std::move(path)), server_(std::move(server)) {}
 
 Database::~Database() {
     close();
 }
 
 std::unique_ptr<Database> Database::open(const std::string& target, const OpenOptions& options) {
-    if (target.starts_with("odbc:") || target.starts_with("ODBC:"))
-        throw DbError(kNotSupported,
-                      fmt::format("ODBC databases are not supported yet: '{}'", target));
+    if (isServerTarget(target))
+        return std::unique_ptr<Database>(
+            new Database(target, OdbcSession::open(target.substr(5), options)));
     if (target.empty()) throw DbError(kInvalidArgument, "No database path given");
     return std::unique_ptr<Database>(
         new Database(target, Connection::open(target, options, false)));
@@ -31,10 +44,12 @@ std::unique_ptr<Database> Database::create(const std::string& path, std::string_
     if (!collation.empty() && !collation.starts_with(";"))
         throw DbError(kInvalidArgument, fmt::format("Invalid collation string '{}'", collation));
     if (path.empty()) throw DbError(kInvalidArgument, "No database path given");
+    if (isServerTarget(path)) return open(path, options);
     return std::unique_ptr<Database>(new Database(path, Connection::open(path, options, true)));
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql) {
+    if (server_) return odbc_database::openRecordset(server_, sql);
     Connection::Entry e(*connection_);
     const dialect::Query q = dialect::translate(sql);
     if (q.kind != dialect::StatementKind::Select)
@@ -54,6 +69,7 @@ std::unique_ptr<Recordset> Database::openRecordset(std::string_view sql) {
 }
 
 long Database::execute(std::string_view sql) {
+    if (server_) return odbc_database::execute(*server_, sql);
     Connection::Entry e(*connection_);
     long changed = 0;
     for (const std::string& one : dialect::splitStatements(sql)) {
@@ -78,6 +94,7 @@ long Database::execute(std::string_view sql) {
 }
 
 void Database::createTable(const TableDef& table) {
+    if (server_) return odbc_database::createTable(*server_, table);
     Connection::Entry e(*connection_);
     if (table.name.empty() || table.fields.empty())
         throw DbError(kInvalidArgument, fmt::format("The table '{}' needs a name and at least one "
@@ -101,6 +118,10 @@ void Database::createTable(const TableDef& table) {
 }
 
 std::vector<std::string> Database::tableNames() {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->tableNames();
+    }
     Connection::Entry e(*connection_);
     std::vector<std::string> names;
     Statement st = connection_->prepare(
@@ -113,11 +134,16 @@ std::vector<std::string> Database::tableNames() {
 }
 
 bool Database::tableExists(std::string_view name) {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->table(name) != nullptr;
+    }
     Connection::Entry e(*connection_);
     return connection_->table(name) != nullptr;
 }
 
 std::vector<FieldDef> Database::fields(std::string_view table) {
+    if (server_) return odbc_database::fields(*server_, table);
     Connection::Entry e(*connection_);
     const Connection::TableInfo* t = connection_->table(table);
     if (!t) throw DbError(kTableNotFound, fmt::format("Cannot find the table '{}'", table));
@@ -132,43 +158,63 @@ std::vector<std::string> Database::fieldNames(std::string_view table) {
 }
 
 void Database::commit() {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->commit();
+    }
     Connection::Entry e(*connection_);
     connection_->commit();
 }
 
 void Database::beginTrans() {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->beginTrans();
+    }
     Connection::Entry e(*connection_);
     connection_->beginTrans();
 }
 
 void Database::commitTrans() {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->commitTrans();
+    }
     Connection::Entry e(*connection_);
     connection_->commitTrans();
 }
 
 void Database::rollback() {
+    if (server_) {
+        OdbcSession::Entry e(*server_);
+        return server_->rollback();
+    }
     Connection::Entry e(*connection_);
     connection_->rollback();
 }
 
 bool Database::inTransaction() const {
+    if (server_) return server_->isOpen() && server_->inTrans();
     return connection_->isOpen() && connection_->inTrans();
 }
 
 void Database::close() noexcept {
+    if (server_) return server_->close();
     connection_->close();
 }
 
 bool Database::isOpen() const {
+    if (server_) return server_->isOpen();
     return connection_->isOpen();
 }
 
 int Database::openCount() {
-    return Connection::openCount();
+    return Connection::openCount() + OdbcSession::openCount();
 }
 
 void Database::closeAll() noexcept {
     Connection::closeAll();
+    OdbcSession::closeAll();
 }
 
 }  // namespace dbaccess

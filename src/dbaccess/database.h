@@ -12,6 +12,7 @@
 namespace dbaccess {
 
 class Connection;
+class OdbcSession;
 
 struct OpenOptions {
     // How long a write waits for another connection's lock before giving kRowLocked (3260).
@@ -27,7 +28,12 @@ struct OpenOptions {
 // UTF-8 and compare as described in dialect.h.
 inline constexpr std::string_view kDefaultCollation = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
-// One open database, shared with other connections and other processes (SQLite in WAL mode).
+// One open database, shared with other connections and other processes (SQLite in WAL mode),
+// or a database on a MariaDB or PostgreSQL server reached through ODBC ("odbc:<connection
+// string>"), with the same interface and the same write batches, transactions and errors. On a
+// server, names are stored in lower case, Booleans as 0/1 in the server's small integers, and
+// locks are the server's row locks: beginTrans() takes none by itself, a row is locked by the
+// edit, update or delete that touches it and held until the batch or transaction ends.
 //
 // Durability: writes made through execute() and recordsets go into a write batch, a
 // transaction that commits every commitInterval, before any DbError leaves the layer, on
@@ -47,12 +53,17 @@ inline constexpr std::string_view kDefaultCollation = ";LANGID=0x0409;CP=1252;CO
 // Database and its recordsets at a time; openCount()/closeAll() may be called from any thread.
 class Database {
   public:
-    // Opens an existing database. `target` is a file path, or "odbc:<connection string>" which
-    // gives kNotSupported (3251) for now. A missing file gives kFileNotFound (3024) and creates
-    // nothing; a file that is no database gives kNotADatabase (3049).
+    // Opens an existing database. `target` is a file path, or "odbc:<connection string>" (for
+    // example "odbc:DSN=gestion" or "odbc:DRIVER={MariaDB Unicode};SERVER=...;DATABASE=...").
+    // A missing file, or a server that cannot be reached or refuses the login, gives
+    // kFileNotFound (3024) and creates nothing; a file that is no database gives kNotADatabase
+    // (3049).
     static std::unique_ptr<Database> open(const std::string& target, const OpenOptions& = {});
     // Creates a new empty database file and opens it. kDatabaseExists (3204) when the file
     // exists; kInvalidArgument when `collation` is not the old engine's form (";LANGID=...").
+    // An "odbc:" target names a database the server already has (servers create databases
+    // through their administrators): it is opened, made ready for the tables this layer makes,
+    // and never a file of that name.
     static std::unique_ptr<Database> create(const std::string& path,
                                             std::string_view collation = kDefaultCollation,
                                             const OpenOptions& = {});
@@ -95,15 +106,19 @@ class Database {
     void close() noexcept;
     bool isOpen() const;
     const std::string& path() const { return path_; }
+    // True for an "odbc:" target.
+    bool onServer() const { return server_ != nullptr; }
 
     static int openCount();
     static void closeAll() noexcept;
 
   private:
     Database(std::string path, std::shared_ptr<Connection> connection);
+    Database(std::string path, std::shared_ptr<OdbcSession> server);
 
     std::string path_;
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<Connection> connection_;  // the SQLite engine, or
+    std::shared_ptr<OdbcSession> server_;     // the server engine
 };
 
 }  // namespace dbaccess

@@ -80,8 +80,8 @@ enum class Clause { Condition, Assign, Order, Other };
 
 class Translator {
   public:
-    Translator(std::string_view source, bool parameterize)
-        : source_(source), parameterize_(parameterize) {}
+    Translator(std::string_view source, bool parameterize, Engine engine)
+        : source_(source), parameterize_(parameterize), engine_(engine) {}
 
     void run(const std::vector<Token>& t, size_t begin, size_t end, Clause clause);
     Translated take() { return std::move(out_); }
@@ -89,6 +89,10 @@ class Translator {
   private:
     void emit(std::string_view piece, bool functionName = false);
     void emitValue(Value v, bool inlineOnly);
+    // A bare word (keyword, function or name) as the engine is given it.
+    std::string word(const std::string& w) const {
+        return engine_ == Engine::Sqlite ? w : lower(w);
+    }
     [[noreturn]] void fail(const Token& at, std::string_view what) const {
         throw DbError(kSyntaxError, fmt::format("Syntax error in query expression: {} at position "
                                                 "{} in '{}'",
@@ -97,6 +101,7 @@ class Translator {
 
     std::string_view source_;
     bool parameterize_;
+    Engine engine_;
     Translated out_;
     bool afterFunctionName_ = false;
 };
@@ -151,14 +156,14 @@ void Translator::run(const std::vector<Token>& t, size_t begin, size_t end, Clau
                            (t[i + 2].kind == TokenKind::Word || t[i + 2].kind == TokenKind::Name) &&
                            isSymbol(t[i + 3], ")")) {
                     emit("distinct");
-                    emit(t[i + 2].kind == TokenKind::Name ? quoteName(t[i + 2].text)
-                                                          : t[i + 2].text);
+                    emit(t[i + 2].kind == TokenKind::Name ? quoteName(t[i + 2].text, engine_)
+                                                          : word(t[i + 2].text));
                     i += 3;
                 } else if (lw == "delete" && hasNext && isSymbol(t[i + 1], "*")) {
                     emit(tok.text);
                     ++i;
                 } else if (lw == "like" && hasNext && t[i + 1].kind == TokenKind::Text) {
-                    emit(tok.text);
+                    emit(engine_ == Engine::PostgreSql ? "ilike" : word(tok.text));
                     emitValue(Value(likePattern(t[i + 1].text)), clause == Clause::Order);
                     ++i;
                 } else if (lw == "mod") {
@@ -167,20 +172,20 @@ void Translator::run(const std::vector<Token>& t, size_t begin, size_t end, Clau
                            (lw == "ucase" || lw == "lcase" || lw == "len" || lw == "mid")) {
                     emit(lw == "ucase"   ? "upper"
                          : lw == "lcase" ? "lower"
-                         : lw == "len"   ? "length"
+                         : lw == "len"   ? (engine_ == Engine::MariaDb ? "char_length" : "length")
                                          : "substr",
                          true);
                 } else {
                     // "table t (" and "into t (" open a list, not a call.
                     const bool named = previousWord == "table" || previousWord == "into" ||
                                        previousWord == "on" || previousWord == "exists";
-                    emit(tok.text, nextIsOpen && !keywordBeforeParen(lw) && !named);
+                    emit(word(tok.text), nextIsOpen && !keywordBeforeParen(lw) && !named);
                 }
                 previousWord = lw;
                 break;
             }
             case TokenKind::Name:
-                emit(quoteName(tok.text));
+                emit(quoteName(tok.text, engine_));
                 break;
             case TokenKind::Number:
                 emitValue(numberValue(tok.text), clause == Clause::Order);
@@ -284,14 +289,14 @@ std::string quoteText(std::string_view s) {
     return out + "'";
 }
 
-Query translate(std::string_view sql) {
+Query translate(std::string_view sql, Engine engine) {
     const std::vector<Token> t = tokenize(sql);
     const size_t end = withoutTrailingSemicolon(t);
     if (end == 0) throw DbError(kSyntaxError, fmt::format("Empty query '{}'", sql));
     Query q;
     q.kind = kindOf(t[0]);
     const bool parameterize = q.kind != StatementKind::Ddl && q.kind != StatementKind::Other;
-    Translator whole(sql, parameterize);
+    Translator whole(sql, parameterize, engine);
     whole.run(t, 0, end, Clause::Other);
     q.whole = whole.take();
 
@@ -301,12 +306,12 @@ Query translate(std::string_view sql) {
         q.singleTable = true;
         q.table = t[3].text;
         if (whereBegin < whereEnd) {
-            Translator where(sql, true);
+            Translator where(sql, true, engine);
             where.run(t, whereBegin, whereEnd, Clause::Condition);
             q.where = where.take();
         }
         if (orderBegin < end) {
-            Translator order(sql, false);
+            Translator order(sql, false, engine);
             order.run(t, orderBegin, end, Clause::Order);
             q.orderBy = order.take().sql;
         }
@@ -314,10 +319,10 @@ Query translate(std::string_view sql) {
     return q;
 }
 
-Translated translateCriteria(std::string_view criteria) {
+Translated translateCriteria(std::string_view criteria, Engine engine) {
     const std::vector<Token> t = tokenize(criteria);
     if (t.empty()) throw DbError(kSyntaxError, "Empty criteria");
-    Translator tr(criteria, true);
+    Translator tr(criteria, true, engine);
     tr.run(t, 0, t.size(), Clause::Condition);
     return tr.take();
 }
@@ -357,7 +362,8 @@ std::string inlined(const Translated& t) {
     return out;
 }
 
-std::string quoteName(std::string_view s) {
+std::string quoteName(std::string_view name, Engine engine) {
+    const std::string s = engine == Engine::Sqlite ? std::string(name) : lower(name);
     std::string out = "\"";
     for (char c : s) {
         out += c;

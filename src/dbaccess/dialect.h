@@ -31,6 +31,13 @@ namespace dbaccess::dialect {
 
 enum class TokenKind { Word, Name, Number, Text, Date, Symbol };
 
+// The engine the SQL is written for. The servers differ from SQLite only where their SQL does:
+// every name is written in lower case (the server engine creates its tables and columns so, and
+// PostgreSQL's quoted names are case-sensitive), LIKE ignores case on PostgreSQL through ILIKE,
+// and len() counts characters on MariaDB through char_length(). The MariaDB session runs with
+// ANSI_QUOTES and PIPES_AS_CONCAT, so quoting and || are the same text for all three.
+enum class Engine { Sqlite, MariaDb, PostgreSql };
+
 struct Token {
     TokenKind kind;
     std::string text;  // Word/Symbol as written; Name without brackets; Text unquoted;
@@ -63,10 +70,10 @@ struct Query {
 
 // Translates one statement (a trailing ";" is allowed). kSyntaxError for malformed input that
 // the tokenizer or the structure check finds; the engine finds the rest when it prepares.
-Query translate(std::string_view sql);
+Query translate(std::string_view sql, Engine engine = Engine::Sqlite);
 
 // Translates a where-text without "where", as FindFirst receives it.
-Translated translateCriteria(std::string_view criteria);
+Translated translateCriteria(std::string_view criteria, Engine engine = Engine::Sqlite);
 
 // Splits a script at the ";" between statements (not inside texts).
 std::vector<std::string> splitStatements(std::string_view sql);
@@ -76,7 +83,7 @@ std::vector<std::string> splitStatements(std::string_view sql);
 std::string quoteText(std::string_view text);
 
 // A table or column name quoted for the engine, whatever letters or words it holds.
-std::string quoteName(std::string_view name);
+std::string quoteName(std::string_view name, Engine engine = Engine::Sqlite);
 
 // The SQL with each parameter written inline as a literal; for messages and tests.
 std::string inlined(const Translated& t);

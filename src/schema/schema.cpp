@@ -100,8 +100,13 @@ void createManagementSchema(dbaccess::Database& db) {
                             table.name, db.path()));
         }
     }
-    for (const auto& table : managementTables())
-        db.execute(createTableSql(table));
+    // A server gets the tables in its own column types, with the row identity its keysets use.
+    for (const auto& table : managementTables()) {
+        if (db.onServer())
+            db.createTable(table);
+        else
+            db.execute(createTableSql(table));
+    }
     for (const auto& index : managementIndexes())
         db.execute(createIndexSql(index));
     db.commit();
