@@ -76,7 +76,8 @@ void createTable(OdbcSession& session, const TableDef& table) {
         st.execute();
     }
     const std::string sql =
-        fmt::format("create table {} ({})", dialect::quoteName(table.name, engine), columns);
+        fmt::format("create table {} ({}){}", dialect::quoteName(table.name, engine), columns,
+                    odbc_types::tableOptions(engine));
     OdbcStatement st(session.handle(), sql, sql);
     st.execute();
     session.schemaChanged();

@@ -42,6 +42,10 @@ std::string columnType(const FieldDef& field, dialect::Engine engine) {
     return "text";
 }
 
+std::string tableOptions(dialect::Engine engine) {
+    return engine == dialect::Engine::MariaDb ? " engine=InnoDB default charset=utf8mb4" : "";
+}
+
 std::string rowIdColumn(dialect::Engine engine) {
     return fmt::format("{} {}", kRowId,
                        engine == dialect::Engine::MariaDb

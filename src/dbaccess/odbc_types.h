@@ -18,6 +18,9 @@ inline constexpr std::string_view kRowId = "dbaccess_rowid";
 // The column type for `field` on `engine` ("varchar(30)", "decimal(19,4)", ...), with the
 // default Booleans take (False) where the kind has one.
 std::string columnType(const FieldDef& field, dialect::Engine engine);
+// What follows the column list of a create table: on MariaDB InnoDB in utf8mb4, whose texts
+// wider than 255 bytes may live off the row, so a table of many wide texts fits a row.
+std::string tableOptions(dialect::Engine engine);
 // The definition of the row identity column.
 std::string rowIdColumn(dialect::Engine engine);
 // What the server must hold before tables are made (the Boolean and Byte domains of

@@ -7,6 +7,7 @@
 #include "dbaccess/error.h"
 #include "engines.h"
 #include "fixture.h"
+#include "schema/schema.h"
 
 namespace dbaccess {
 namespace {
@@ -176,6 +177,24 @@ TEST_P(Contract, AServerThatIsDownCannotBeOpened) {
     const int error = errorOf([&] { Database::open(target_); });
     testing::startServer(GetParam().name);
     EXPECT_EQ(error, kFileNotFound);
+}
+
+TEST_P(Contract, TheManagementSchemaIsMadeOnceInTheEnginesTypes) {
+    auto db = Database::create(testing::freshDatabase(GetParam().name));
+    schema::createManagementSchema(*db);
+    EXPECT_EQ(errorOf([&] { schema::createManagementSchema(*db); }), kTableExists);
+    for (const TableDef& table : schema::managementTables()) {
+        const std::vector<FieldDef> stored = db->fields(table.name);
+        ASSERT_EQ(stored.size(), table.fields.size()) << table.name;
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            EXPECT_EQ(stored[i].type, table.fields[i].type) << table.name << "." << stored[i].name;
+    }
+    auto rs = db->openRecordset("select * from articulo");
+    rs->addNew();
+    rs->set("codigo", 1);
+    rs->update();
+    db->commit();
+    EXPECT_EQ(db->openRecordset("select * from articulo where borrado=false")->recordCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Contract, ::testing::ValuesIn(testing::allEngines()),
