@@ -151,9 +151,15 @@ TEST_P(Contract, ErrorsCarryTheOldNumbersAndWriteNothingOfTheRow) {
     rs->set("plu", 2);
     EXPECT_EQ(errorOf([&] { rs->update(); }), kDuplicateKey);
     rs->cancelUpdate();
+    // A row written in the same batch before an error is kept.
+    db_->execute("insert into articulo (codigo, plu) values (100, 100)");
+    EXPECT_EQ(errorOf([&] { db_->execute("insert into articulo (codigo, plu) values (101, 3)"); }),
+              kDuplicateKey);
+    db_->execute("insert into articulo (codigo, plu) values (102, 102)");
     db_->commit();
-    EXPECT_EQ(db_->openRecordset("select * from articulo where codigo >= 80")->recordCount(), 0);
-    EXPECT_EQ(db_->openRecordset("select * from articulo")->recordCount(), 6);
+    auto other = Database::open(target_);
+    EXPECT_EQ(other->openRecordset("select * from articulo where codigo >= 80")->recordCount(), 2);
+    EXPECT_EQ(other->openRecordset("select * from articulo")->recordCount(), 8);
     EXPECT_EQ(errorOf([&] { Database::open(testing::unreachableTarget(GetParam().name)); }),
               kFileNotFound);
 }
