@@ -50,7 +50,9 @@ bool rutasValidas(const Opciones& o) {
                               : "--files: no such folder: " + o.files);
         return false;
     }
-    if (o.base.empty() || !fs::is_regular_file(o.base, ec)) {
+    // A server database ("odbc:<connection string>") is checked when it is opened.
+    const bool servidor = o.base.starts_with("odbc:") || o.base.starts_with("ODBC:");
+    if (o.base.empty() || (!servidor && !fs::is_regular_file(o.base, ec))) {
         error(o.base.empty() ? "--base is required: the management database"
                              : "--base: no such database file: " + o.base);
         return false;

@@ -10,7 +10,8 @@ void opcionesDeAjustes(CLI::App& app, Opciones& o) {
     app.option_defaults()->group("Settings of the control");
     app.add_option("--ntq", o.ntq, "working folder (PathNTQ): etc/ with the layouts, the log");
     app.add_option("--files", o.files, "folder of the data files (PathFile)");
-    app.add_option("--base", o.base, "management database (PathBase)");
+    app.add_option("--base", o.base,
+                   "management database (PathBase): a file or odbc:<connection string>");
     app.add_option("--lang", o.idioma, "language offset (Idioma): 0 es, 1000 en, 2000 pt");
     app.add_flag("--log", o.log, "optional log lines (ActivarLog)");
     app.add_flag("--quiet", o.quiet, "no message boxes (MuestraMensajes False)");
@@ -45,7 +46,11 @@ void opcionesDeInforme(CLI::App& app, Opciones& o) {
 void comandos(CLI::App& app, Opciones& o) {
     app.require_subcommand(1);
     auto* initdb = app.add_subcommand("initdb", "create an empty management database DB");
-    initdb->add_option("DB", o.argumento, "database file to create")->required();
+    initdb
+        ->add_option(
+            "DB", o.argumento,
+            "database file to create, or odbc:<connection string> of an empty server database")
+        ->required();
     auto* import = app.add_subcommand("import", "import FILE of --files without a user");
     import->add_option("FILE", o.argumento, "data file, relative to --files")->required();
     app.add_subcommand("tramos",
