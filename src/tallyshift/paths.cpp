@@ -62,6 +62,8 @@ fs::path hostPath(std::string_view written, const fs::path& programFolder) {
 }
 
 WorkingPaths locateWorkingDatabase(std::string_view written, const fs::path& programFolder) {
+    if (written.starts_with("odbc:") || written.starts_with("ODBC:"))
+        return WorkingPaths{fs::path(std::string(written)), programFolder};
     if (written.find_first_of("\\/") == std::string_view::npos) {
         throw support::RuntimeError(
             support::kErrInvalidArgument,

@@ -32,7 +32,9 @@ struct WorkingPaths {
 };
 
 // Locates the working database written as `written`. Throws support::RuntimeError
-// kErrInvalidArgument (5) when the text has no folder part (neither "\" nor "/").
+// kErrInvalidArgument (5) when the text has no folder part (neither "\" nor "/"). A server
+// database ("odbc:<connection string>") is taken as written; its archives, SQLite files as
+// always, go to the "S" of the program folder, since the server has no folder of ours.
 WorkingPaths locateWorkingDatabase(std::string_view written,
                                    const std::filesystem::path& programFolder);
 
