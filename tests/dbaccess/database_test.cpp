@@ -26,7 +26,9 @@ TEST(Database, OpeningWhatIsNoDatabaseFailsAndCreatesNothing) {
     EXPECT_EQ(errorOf([&] { Database::open(dir.file("text.db")); }), kNotADatabase);
     std::filesystem::create_directory(dir.file("folder.db"));
     EXPECT_EQ(errorOf([&] { Database::open(dir.file("folder.db")); }), kCannotOpen);
-    EXPECT_EQ(errorOf([] { Database::open("odbc:DSN=tienda"); }), kNotSupported);
+    // A data source that does not exist is a server that cannot be reached, never a file.
+    EXPECT_EQ(errorOf([] { Database::open("odbc:DSN=tienda"); }), kFileNotFound);
+    EXPECT_FALSE(std::filesystem::exists("odbc:DSN=tienda"));
     EXPECT_EQ(Database::openCount(), 0);
 }
 
