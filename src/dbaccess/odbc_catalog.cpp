@@ -59,7 +59,28 @@ const OdbcSession::TableInfo* OdbcSession::table(std::string_view name) {
             length > 0 && length < 65536 ? static_cast<int>(length) : 0));
     }
     if (!any) return nullptr;
+    if (info.key.empty()) info.key = primaryKey(info);
     return &tables_.emplace(stored, std::move(info)).first->second;
+}
+
+std::string OdbcSession::primaryKey(const TableInfo& table) {
+    // A table made elsewhere: its own primary key serves as the row identity when it is one
+    // whole-number column.
+    const std::vector<std::string> key = column(
+        fmt::format("select k.column_name from information_schema.table_constraints c join "
+                    "information_schema.key_column_usage k on k.constraint_name = "
+                    "c.constraint_name and k.table_schema = c.table_schema and k.table_name = "
+                    "c.table_name where c.constraint_type = 'PRIMARY KEY' and c.table_schema = {} "
+                    "and c.table_name = ?",
+                    schemaOf(engine_)),
+        {Value(table.name)});
+    if (key.size() != 1) return {};
+    for (const FieldDef& f : table.fields) {
+        if (f.name == key[0] && (f.type == FieldType::Long || f.type == FieldType::Integer ||
+                                 f.type == FieldType::Byte))
+            return f.name;
+    }
+    return {};
 }
 
 bool OdbcSession::viewExists(std::string_view name) {

@@ -77,7 +77,9 @@ class OdbcSession : public std::enable_shared_from_this<OdbcSession> {
     struct TableInfo {
         std::string name;  // as stored
         std::vector<FieldDef> fields;
-        std::string key;  // the row identity column; empty when the table has none usable
+        // The row identity column: the hidden one of tables made here, else a primary key of one
+        // whole-number column; empty when the table has neither (its recordsets are snapshots).
+        std::string key;
     };
     // The table, or nullptr when there is none of that name (views excluded).
     const TableInfo* table(std::string_view name);
@@ -104,6 +106,7 @@ class OdbcSession : public std::enable_shared_from_this<OdbcSession> {
     void commitNoThrow() noexcept;
     void committer();
     std::vector<std::string> column(const std::string& sql, const std::vector<Value>& params);
+    std::string primaryKey(const TableInfo& table);
 
     std::recursive_mutex mutex_;
     OpenOptions options_;

@@ -151,6 +151,13 @@ TEST_P(Contract, ErrorsCarryTheOldNumbersAndWriteNothingOfTheRow) {
     rs->set("plu", 2);
     EXPECT_EQ(errorOf([&] { rs->update(); }), kDuplicateKey);
     rs->cancelUpdate();
+    if (GetParam().name != "sqlite") {  // SQLite keeps any text in any column
+        EXPECT_EQ(errorOf([&] {
+                      db_->execute("insert into articulo (codigo, descripcion) values (81, '" +
+                                   std::string(21, 'x') + "')");
+                  }),
+                  kFieldTooSmall);
+    }
     // A row written in the same batch before an error is kept.
     db_->execute("insert into articulo (codigo, plu) values (100, 100)");
     EXPECT_EQ(errorOf([&] { db_->execute("insert into articulo (codigo, plu) values (101, 3)"); }),
@@ -183,6 +190,26 @@ TEST_P(Contract, AServerThatIsDownCannotBeOpened) {
     const int error = errorOf([&] { Database::open(target_); });
     testing::startServer(GetParam().name);
     EXPECT_EQ(error, kFileNotFound);
+}
+
+TEST_P(Contract, ATableMadeElsewhereIsUpdatableByItsPrimaryKey) {
+    db_->execute("create table propia (id integer primary key, nombre varchar(20), activo bit)");
+    db_->execute("insert into propia (id, nombre, activo) values (5, 'cinco', 1)");
+    auto rs = db_->openRecordset("select * from propia");
+    ASSERT_TRUE(rs->updatable());
+    EXPECT_EQ(rs->fields().size(), 3u);
+    EXPECT_TRUE(rs->get("activo").toBool());
+    rs->edit();
+    rs->set("nombre", "seis");
+    rs->update();
+    rs->addNew();
+    rs->set("id", 7);
+    rs->update();
+    db_->commit();
+    auto other = Database::open(target_);
+    auto check = other->openRecordset("select * from propia order by id");
+    EXPECT_EQ(check->get("nombre").toString(), "seis");
+    EXPECT_EQ(check->recordCount(), 2);
 }
 
 TEST_P(Contract, TheManagementSchemaIsMadeOnceInTheEnginesTypes) {
