@@ -37,10 +37,12 @@ measure() {
   awk -v st="$status" '{ printf "%.2f %.2f %d\n", $1, $2 + $3, st }' "$out"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-maria() { mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$MARIA_PORT" -u tessel \
-  -ptessel-pw --local-infile=1 gestion "$@"; }
-pg() { PGPASSWORD=$PG_PASSWORD psql -h 127.0.0.1 -p "$PG_PORT" -U postgres -d gestion -q \
-  -v ON_ERROR_STOP=1 "$@"; }
+maria=(mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$MARIA_PORT" -u tessel -ptessel-pw
+  --local-infile=1 gestion)
+pg=(env "PGPASSWORD=$PG_PASSWORD" psql -h 127.0.0.1 -p "$PG_PORT" -U postgres -d gestion -q
+  -v ON_ERROR_STOP=1)
+maria() { "${maria[@]}" "$@"; }
+pg() { "${pg[@]}" "$@"; }
 
 mkdir -p "$work"/{control,ntq/etc,files}
 "$build/bin/ingesta_generar" "$lines" "$work/files/fart.dat" "$work/ntq/etc/fart.dat.fia" \
@@ -61,10 +63,10 @@ import() {
     --ntq "$work/ntq" --files "$work/files" --base "$1" --quiet
 }
 
-ref_maria=$(measure maria -e "load data local infile '$work/rows.csv' into table carga \
+ref_maria=$(measure "${maria[@]}" -e "load data local infile '$work/rows.csv' into table carga \
   fields terminated by ',' optionally enclosed by '\"' lines terminated by '\n' ignore 1 lines")
 run_maria=$(import "$MARIA_TARGET")
-ref_pg=$(measure pg -c "\\copy carga from '$work/rows.csv' with (format csv, header true)")
+ref_pg=$(measure "${pg[@]}" -c "\\copy carga from '$work/rows.csv' with (format csv, header true)")
 run_pg=$(import "$PG_TARGET")
 rows_maria=$(maria -N -e "select count(*) from articulo")
 rows_pg=$(pg -t -A -c "select count(*) from articulo")
