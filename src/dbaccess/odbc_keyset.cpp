@@ -177,9 +177,9 @@ void OdbcKeyset::writeEdit() {
     OdbcStatement& st =
         session_->cached(fmt::format("update {} set {} where {} = ?", table_, sets, key_), query_);
     st.execute(values);
-    // Read back what the server stored, so the next Edit compares like with like.
-    gone_ = !readRow(cursor_.pos(), row_, false);
-    loaded_ = true;
+    // What the server stored is read when the row is next wanted, if ever: a loop that edits
+    // and moves on pays no read. The row lock is ours, so a next Edit has nothing to compare.
+    loaded_ = false;
 }
 
 void OdbcKeyset::cancelUpdate() {

@@ -102,8 +102,16 @@ OdbcSession::Entry::Entry(OdbcSession& session)
 }
 
 OdbcSession::Entry::~Entry() {
-    if (std::uncaught_exceptions() > exceptions_ && !session_.callerTrans_)
+    if (std::uncaught_exceptions() > exceptions_ && !session_.callerTrans_) {
         session_.commitNoThrow();
+    } else if (!session_.inBatch_ && session_.isOpen()) {
+        // In manual commit a read opens a server transaction too, which holds the metadata
+        // locks of what it read (another connection's DDL on those tables would wait): it ends
+        // with the batch, by the committer if no write comes.
+        session_.inBatch_ = true;
+        session_.batchStart_ = std::chrono::steady_clock::now();
+        session_.wake_.notify_all();
+    }
 }
 
 OdbcStatement& OdbcSession::cached(const std::string& sql, std::string_view query) {
