@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ class OdbcRecordsetBase : public Recordset {
   private:
     void requireMoveFrom(bool forward) const;
 
-    bool open_ = true;
+    std::atomic<bool> open_ = true;  // cleared by closeAll() from any thread
     bool noMatch_ = false;
     FieldIndex index_;
     std::size_t fieldCount_ = 0;
