@@ -5,6 +5,8 @@
 # same rows over the same loopback connection: LOAD DATA LOCAL INFILE for MariaDB, \copy for
 # PostgreSQL (a CSV of the same 60 columns into a table of 60 texts).
 #   bench/ingesta/run_servers.sh [lines]      (default 100000)
+# PG_OPTIONS, when set, is appended to the PostgreSQL connection string (";Protocol=7.4-1" shows
+# what psqlODBC's statement-level rollback costs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
@@ -26,6 +28,7 @@ read -r ready <&"${servers[0]}"
 # shellcheck source=/dev/null
 . "$work/env"
 ingesta=$build/bin/ingesta
+PG_TARGET="$PG_TARGET${PG_OPTIONS:-}"
 
 measure() {
   local out=$work/time status
