@@ -37,6 +37,11 @@ void error(const std::string& mensaje) {
     fmt::print(stderr, "ingesta: {}\n", mensaje);
 }
 
+// A database on a server ("odbc:<connection string>"), which no file path stands for.
+bool esServidor(const std::string& base) {
+    return base.starts_with("odbc:") || base.starts_with("ODBC:");
+}
+
 // Every path an import needs, checked before anything is opened or written.
 bool rutasValidas(const Opciones& o) {
     std::error_code ec;
@@ -50,9 +55,8 @@ bool rutasValidas(const Opciones& o) {
                               : "--files: no such folder: " + o.files);
         return false;
     }
-    // A server database ("odbc:<connection string>") is checked when it is opened.
-    const bool servidor = o.base.starts_with("odbc:") || o.base.starts_with("ODBC:");
-    if (o.base.empty() || (!servidor && !fs::is_regular_file(o.base, ec))) {
+    // A server database is checked when it is opened.
+    if (o.base.empty() || (!esServidor(o.base) && !fs::is_regular_file(o.base, ec))) {
         error(o.base.empty() ? "--base is required: the management database"
                              : "--base: no such database file: " + o.base);
         return false;
@@ -69,7 +73,7 @@ std::string absoluta(const std::string& ruta) {
 Opciones conRutasAbsolutas(Opciones o) {
     o.ntq = absoluta(o.ntq);
     o.files = absoluta(o.files);
-    o.base = absoluta(o.base);
+    if (!esServidor(o.base)) o.base = absoluta(o.base);
     return o;
 }
 
