@@ -2,7 +2,11 @@
 // CSV of the same 60 columns (for sqlite3's .import). Deterministic: the same arguments give
 // the same bytes. The lines are plain ASCII, which every code page reads alike.
 //
-//   ingesta_generar LINES DATA LAYOUT [CSV] [--demo]
+//   ingesta_generar LINES DATA LAYOUT [CSV] [--demo] [--narrow]
+//
+// --narrow writes the 14 fields a small host sends (codes, price, sale type, dates, tare,
+// label, barcode, VAT and one text line) instead of 60, so that the cost every record pays
+// whatever its width shows.
 //
 // --demo mixes in the records an import must tell apart: repeated codes (unchanged and with a
 // new price), blank lines, a withdrawal (no text, price 0), a zero price with a text, and a
@@ -44,6 +48,23 @@ std::vector<Campo> campos() {
     for (int i = 1; i <= 10; ++i)
         c.push_back({"TARIF.", "Tarifa", 7, i});
     return c;
+}
+
+// The narrow layout: the first 12 fields of the wide one, VAT and text line 0.
+std::vector<Campo> camposEstrechos() {
+    const std::vector<Campo> todos = campos();
+    std::vector<Campo> c(todos.begin(), todos.begin() + 12);
+    c.push_back(todos[13]);  // IVA
+    c.push_back(todos[29]);  // TXT 0
+    return c;
+}
+
+// The values of the narrow fields, picked from those of the wide layout.
+std::vector<std::string> estrechos(const std::vector<std::string>& v) {
+    std::vector<std::string> e(v.begin(), v.begin() + 12);
+    e.push_back(v[13]);
+    e.push_back(v[29]);
+    return e;
 }
 
 // A small linear congruential generator: the same sequence on every machine.
@@ -176,19 +197,23 @@ void escribirFormato(const std::string& ruta, const std::vector<Campo>& c) {
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     bool demo = false;
+    bool estrecho = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--demo") == 0) {
             demo = true;
+        } else if (std::strcmp(argv[i], "--narrow") == 0) {
+            estrecho = true;
         } else {
             args.emplace_back(argv[i]);
         }
     }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: ingesta_generar LINES DATA LAYOUT [CSV] [--demo]\n");
+        std::fprintf(stderr,
+                     "usage: ingesta_generar LINES DATA LAYOUT [CSV] [--demo] [--narrow]\n");
         return 64;
     }
     const int lineas = std::stoi(args[0]);
-    const std::vector<Campo> c = campos();
+    const std::vector<Campo> c = estrecho ? camposEstrechos() : campos();
     escribirFormato(args[2], c);
     std::ofstream datos(args[1], std::ios::binary);
     std::ofstream csv;
@@ -222,7 +247,7 @@ int main(int argc, char** argv) {
             a.texto.clear();
         }
         hechos.push_back(a);
-        const std::vector<std::string> v = valores(a);
+        const std::vector<std::string> v = estrecho ? estrechos(valores(a)) : valores(a);
         datos << lineaFija(c, v) << "\r\n";
         if (csv.is_open()) csv << lineaCsv(v) << "\n";
     }
