@@ -4,7 +4,9 @@
 #include <iconv.h>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -60,13 +62,13 @@ class Windows1252 final : public CodePage::Impl {
         }
     }
 
+    // ASCII reads and writes alike in both forms; it is copied in runs, since most lines of
+    // the host files and of our logs are nothing else.
     void decode(std::string_view bytes, std::string& out, bool strict) const override {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
+            i = appendAsciiRun(bytes, i, out);
+            if (i == bytes.size()) break;
             auto b = static_cast<unsigned char>(bytes[i]);
-            if (b < 0x80) {
-                out += static_cast<char>(b);
-                continue;
-            }
             if (strict && !defined_[b]) throwInvalid(bytes, i);
             out += utf8_[b];
         }
@@ -74,15 +76,8 @@ class Windows1252 final : public CodePage::Impl {
 
     void encode(std::string_view text, std::string& out) const override {
         for (std::size_t i = 0; i < text.size();) {
-            // ASCII is the same byte in both: a run of it is copied whole.
-            std::size_t ascii = i;
-            while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
-                ++ascii;
-            if (ascii > i) {
-                out.append(text, i, ascii - i);
-                i = ascii;
-                continue;
-            }
+            i = appendAsciiRun(text, i, out);
+            if (i == text.size()) break;
             std::size_t len = utf8::sequenceLength(text, i);
             out += len == 0 ? '?' : byteOf(utf8::decode(text, i, len));
             i += len == 0 ? 1 : len;
@@ -90,6 +85,19 @@ class Windows1252 final : public CodePage::Impl {
     }
 
   private:
+    // Appends the bytes below 0x80 from `from` on; returns where the run ends.
+    static std::size_t appendAsciiRun(std::string_view s, std::size_t from, std::string& out) {
+        std::size_t end = from;
+        for (std::uint64_t w; end + 8 <= s.size(); end += 8) {
+            std::memcpy(&w, s.data() + end, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80)
+            ++end;
+        out.append(s.data() + from, end - from);
+        return end;
+    }
+
     static char byteOf(char32_t cp) {
         if (cp >= 0xA0 && cp <= 0xFF) return static_cast<char>(cp);
         for (std::size_t k = 0; k < kHigh1252.size(); ++k) {

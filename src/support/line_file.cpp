@@ -120,9 +120,14 @@ void LineWriter::write(std::string_view utf8) {
     }
 }
 
+// One write per line: logs and result files take a line per record.
 void LineWriter::writeLine(std::string_view utf8) {
-    write(utf8);
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) throwIoError(path_, errno);
+    if (!file_) throwIoError(path_, EBADF);
+    codePage_.encodeInto(utf8, encoded_);
+    encoded_ += "\r\n";
+    if (std::fwrite(encoded_.data(), 1, encoded_.size(), file_) != encoded_.size()) {
+        throwIoError(path_, errno);
+    }
 }
 
 void LineWriter::flush() {

@@ -41,6 +41,26 @@ TEST(Windows1252, DecodesAndEncodesTheSpanishAndHighCharacters) {
     EXPECT_EQ(cp.encode(cp.decode(all)), all);
 }
 
+// ASCII is copied in runs checked eight bytes at a time: a high character at any place of a
+// long line, and an undefined byte past the first word, must come out as byte by byte.
+TEST(Windows1252, HighCharactersAtEveryPlaceOfAnAsciiLine) {
+    const CodePage cp = CodePage::named("Windows-1252");
+    const std::string ascii = "0123456789abcdefghijklmnopq";
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        const std::string bytes = ascii.substr(0, at) + "\xD1" + ascii.substr(at) + "\x80";
+        const std::string utf8 = ascii.substr(0, at) + "Ñ" + ascii.substr(at) + "€";
+        EXPECT_EQ(cp.decode(bytes), utf8) << at;
+        EXPECT_EQ(cp.encode(utf8), bytes) << at;
+        try {
+            cp.decode(ascii.substr(0, at) + "\x81" + ascii.substr(at));
+            ADD_FAILURE() << "no error at " << at;
+        } catch (const RuntimeError& e) {
+            EXPECT_NE(e.description().find("offset " + std::to_string(at)), std::string::npos)
+                << e.description();
+        }
+    }
+}
+
 TEST(Windows1252, StrictDecodeRefusesTheUndefinedBytes) {
     const CodePage cp = CodePage::named("cp1252");
     for (char bad : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
