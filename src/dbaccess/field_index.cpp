@@ -1,5 +1,7 @@
 #include "dbaccess/field_index.h"
 
+#include <cstdint>
+
 namespace dbaccess {
 namespace {
 
@@ -43,14 +45,18 @@ std::size_t FieldIndex::find(std::string_view name) const {
     }
 }
 
-// FNV-1a over the lower-cased bytes, so that "Euros" and "euros" land in the same slot.
+// The length and the lower-cased first, middle and last bytes, mixed: enough to spread the
+// names of a table (des_plu1 .. des_plu20, tran_*, tar1 .. tar10) over the slots, at a fixed
+// cost whatever their length; every field name is looked up at each get and set.
 std::size_t FieldIndex::hash(std::string_view name) {
-    std::size_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(lowerAscii(c));
-        h *= 1099511628211ull;
-    }
-    return h;
+    if (name.empty()) return 0;
+    const auto byte = [&](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(lowerAscii(name[at]))};
+    };
+    std::uint64_t h =
+        name.size() | byte(0) << 8 | byte(name.size() / 2) << 16 | byte(name.size() - 1) << 24;
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 }  // namespace dbaccess
