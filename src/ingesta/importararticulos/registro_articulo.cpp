@@ -8,7 +8,10 @@ RegistroArticulo& registroArticulo() {
 }
 
 void LimpiarRegistro() {
-    registroArticulo() = RegistroArticulo{};
+    // Copied from a record kept at its defaults, so that the texts keep their buffers from one
+    // line to the next instead of being freed and allocated again.
+    static const RegistroArticulo kPorDefecto{};
+    registroArticulo() = kPorDefecto;
 }
 
 EstadoArticulos& estadoArticulos() {
