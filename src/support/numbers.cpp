@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "support/runtime_error.h"
 
@@ -182,10 +183,28 @@ std::int16_t toInt16(double value) {
 std::int32_t toInt32(double value) {
     return roundToInt<std::int32_t>(value);
 }
+namespace {
+
+// Up to nine plain digits, the usual field of a host file, read without the detour through a
+// double (which gives the same whole number); anything else takes the full grammar.
+std::optional<std::int32_t> plainDigits(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::int32_t value = 0;
+    for (char c : text) {
+        if (!isDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 std::int16_t toInt16(std::string_view text) {
+    if (const auto digits = plainDigits(text)) return toInt16(static_cast<double>(*digits));
     return toInt16(toDouble(text));
 }
 std::int32_t toInt32(std::string_view text) {
+    if (const auto digits = plainDigits(text)) return *digits;
     return toInt32(toDouble(text));
 }
 

@@ -87,6 +87,11 @@ TEST(WholeNumbers, FromText) {
     EXPECT_EQ(toInt32(std::string_view("3.5")), 4);
     EXPECT_EQ(toInt16(std::string_view("1e3")), 1000);
     EXPECT_EQ(toInt16(std::string_view("000123")), 123);
+    // Plain digits take a short way up to nine of them, the full grammar beyond.
+    EXPECT_EQ(toInt32(std::string_view("0")), 0);
+    EXPECT_EQ(toInt32(std::string_view("999999999")), 999999999);
+    EXPECT_EQ(toInt32(std::string_view("2147483647")), 2147483647);
+    EXPECT_EQ(toInt16(std::string_view("032767")), 32767);
 }
 
 TEST(WholeNumbers, BlankOrNonNumericTextIsATypeMismatch) {
