@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -319,12 +322,85 @@ Query translate(std::string_view sql, Engine engine) {
     return q;
 }
 
-Translated translateCriteria(std::string_view criteria, Engine engine) {
+namespace {
+
+Translated translateEveryToken(std::string_view criteria, Engine engine) {
     const std::vector<Token> t = tokenize(criteria);
     if (t.empty()) throw DbError(kSyntaxError, "Empty criteria");
     Translator tr(criteria, true, engine);
     tr.run(t, 0, t.size(), Clause::Condition);
     return tr.take();
+}
+
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The shape of a criteria text: the text with its plain whole numbers cut out (into `numbers`),
+// so that "codigo=12" and "codigo=13" share one translation. False for a text holding anything
+// whose translation might depend on the literal itself: texts, dates, bracketed names,
+// numbers with a point or an exponent.
+bool criteriaShape(std::string_view criteria, std::string& shape,
+                   std::vector<std::string_view>& numbers) {
+    for (std::size_t i = 0; i < criteria.size();) {
+        const char c = criteria[i];
+        if (c == '\'' || c == '"' || c == '#' || c == '[' || c == '.' || c == '\x01') return false;
+        if (!isWordChar(c)) {
+            shape += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < criteria.size() && isWordChar(criteria[end]))
+            ++end;
+        const std::string_view word = criteria.substr(i, end - i);
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            for (char d : word) {
+                if (!std::isdigit(static_cast<unsigned char>(d))) return false;  // "1e5"
+            }
+            numbers.push_back(word);
+            shape += '\x01';
+        } else {
+            shape += word;
+        }
+        i = end;
+    }
+    return true;
+}
+
+bool sameNumbers(const std::vector<Value>& params, const std::vector<std::string_view>& numbers) {
+    if (params.size() != numbers.size()) return false;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        if (params[k] != numberValue(std::string(numbers[k]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A find per record of an import would tokenize and translate the same criteria with another
+// number each time: the translation of a shape is kept (per thread, a few dozen shapes) once
+// its numbers were seen to become its parameters in order, and reused with the new numbers.
+Translated translateCriteria(std::string_view criteria, Engine engine) {
+    constexpr std::size_t kShapesKept = 64;
+    thread_local std::unordered_map<std::string, std::string> translations;
+    std::string shape(1, static_cast<char>('0' + static_cast<int>(engine)));  // per engine
+    std::vector<std::string_view> numbers;
+    const bool shaped = criteriaShape(criteria, shape, numbers);
+    if (shaped) {
+        if (auto it = translations.find(shape); it != translations.end()) {
+            Translated t{it->second, {}};
+            for (std::string_view n : numbers)
+                t.params.push_back(numberValue(std::string(n)));
+            return t;
+        }
+    }
+    Translated t = translateEveryToken(criteria, engine);
+    if (shaped && sameNumbers(t.params, numbers)) {
+        if (translations.size() >= kShapesKept) translations.clear();
+        translations.emplace(std::move(shape), t.sql);
+    }
+    return t;
 }
 
 std::vector<std::string> splitStatements(std::string_view sql) {

@@ -65,6 +65,34 @@ TEST(Dialect, LiteralsOfQueriesBecomeParameters) {
     EXPECT_EQ(c.params[1], Value("1999-12-31 00:00:00"));
 }
 
+// Criteria of one shape reuse one translation with their own numbers: each must come out as
+// the where-clause of a full query translates it, whichever of its shape came first.
+TEST(Dialect, CriteriaOfOneShapeTranslateAsEachAlone) {
+    const std::vector<std::vector<const char*>> shapes = {
+        {"borrado=false and codigo=12", "borrado=false and codigo=13",
+         "borrado=false and codigo=0"},
+        {"codigo=-5", "codigo=-6"},
+        {"a=1 or (b=2 and c<>3)", "a=30 or (b=4 and c<>5)"},
+        {"plu>0123", "plu>99999999999999999999"},
+        {"x=1e5", "x=2.5"},
+        {"codigo<>7 and nombre like 'a*'", "codigo<>8 and nombre like 'b?'"},
+        {"isnull(plu) and codigo=1", "isnull(plu) and codigo=2"},
+        {"borrado=true and codigo=1", "borrado=false and codigo=1"},
+        {"len(des_plu1)>3", "len(des_plu1)>4"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& shape : shapes) {
+            for (const char* criteria : shape) {
+                const Query q = translate(std::string("select * from t where ") + criteria);
+                const Translated c = translateCriteria(criteria);
+                EXPECT_EQ(c.sql, q.where.sql) << criteria;
+                EXPECT_EQ(c.params, q.where.params) << criteria;
+            }
+        }
+    }
+    EXPECT_EQ(errorOf([] { translateCriteria("codigo=12abc"); }), kSyntaxError);
+}
+
 TEST(Dialect, RecognisesSingleTableSelects) {
     const Query q =
         translate("select * from [Articulo] where codigo=1 and (a=2 or b=3) order by codigo desc");
