@@ -2,6 +2,7 @@
 // marks, edit mode and the barcode columns.
 
 #include <array>
+#include <ctime>
 #include <string>
 
 #include <fmt/format.h>
@@ -25,8 +26,19 @@ Proceso::Proceso(dbaccess::Database& base, dbaccess::Recordset& rsArticulos)
       marcas(listasImportacion().marcadores),
       traza(listasImportacion().traza) {}
 
+// Reading the local time and formatting it cost as much as the rest of a record's columns; the
+// stamp changes once a minute, so it is made again only when the second has changed.
 double Proceso::Sello() {
-    if (!sello_) sello_ = std::stod(support::stampYyMmDdHhMm(support::DateTime::now()));
+    thread_local std::time_t segundo = -1;
+    thread_local double sello = 0;
+    if (!sello_) {
+        const std::time_t ahora = std::time(nullptr);
+        if (ahora != segundo) {
+            segundo = ahora;
+            sello = std::stod(support::stampYyMmDdHhMm(support::DateTime::now()));
+        }
+        sello_ = sello;
+    }
     return *sello_;
 }
 
