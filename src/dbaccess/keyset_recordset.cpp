@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "dbaccess/field_value.h"
 
 namespace dbaccess {
@@ -470,15 +468,29 @@ long KeysetRecordset::slotOf(std::int64_t rowid) {
     return it == slots_.end() ? -1 : it->second;
 }
 
-long KeysetRecordset::find(std::string_view criteria, long after) {
-    const dialect::Translated c = dialect::translateCriteria(criteria);
+std::string KeysetRecordset::findSql(const std::string& criteriaSql) const {
     std::string sql = fmt::format("select rowid from {} where ", dialect::quoteName(table_));
     if (!where_.sql.empty()) sql += "(" + where_.sql + ") and ";
-    sql += "(" + c.sql + ") order by " + orderBy_;
-    const std::string query = fmt::format("{} -- FindFirst {}", query_, criteria);
+    sql += "(" + criteriaSql + ") order by " + orderBy_;
+    return sql;
+}
+
+Statement& KeysetRecordset::firstMatch(const std::string& criteriaSql, std::string query) {
+    if (!firstMatch_ || criteriaSql != firstMatchCriteria_) {
+        firstMatch_ = keep(findSql(criteriaSql) + " limit 1", firstMatch_);
+        firstMatchCriteria_ = criteriaSql;
+    }
+    firstMatch_->setQuery(std::move(query));
+    return *firstMatch_;
+}
+
+long KeysetRecordset::find(std::string_view criteria, long after) {
+    const dialect::Translated c = dialect::translateCriteria(criteria);
+    std::string query = fmt::format("{} -- FindFirst {}", query_, criteria);
     // Most finds are answered by the engine's first row in query order.
     if (after < 0) {
-        Statement st = conn_->prepare(sql + " limit 1", query);
+        Statement& st = firstMatch(c.sql, query);
+        ResetOnExit done(st);
         st.bindAll(c.params, st.bindAll(where_.params));
         if (!st.step()) return -1;
         const long slot = slotOf(st.columnInt64(0));
@@ -487,7 +499,7 @@ long KeysetRecordset::find(std::string_view criteria, long after) {
         if (slot >= 0 && slot < originalCount_ && !cursor_.dead(slot)) return slot;
     }
     // Otherwise: the matching row with the lowest slot after `after`.
-    Statement st = conn_->prepare(sql, query);
+    Statement st = conn_->prepare(findSql(c.sql), query);
     st.bindAll(c.params, st.bindAll(where_.params));
     long best = -1;
     while (st.step()) {

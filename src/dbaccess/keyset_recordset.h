@@ -88,6 +88,10 @@ class KeysetRecordset final : public RecordsetBase {
     long slotOf(std::int64_t rowid);
     // The first slot after `after` holding a row that satisfies the criteria; -1 when none.
     long find(std::string_view criteria, long after);
+    // "select rowid ... where <this recordset's where> and (<criteria>) order by ...".
+    std::string findSql(const std::string& criteriaSql) const;
+    // The prepared "... limit 1" of a find with `criteriaSql`, named `query` in errors.
+    Statement& firstMatch(const std::string& criteriaSql, std::string query);
     void writeEdit();
     void writeNew();
     // The insert of the fields set in `changed_`, kept per set of fields.
@@ -135,6 +139,10 @@ class KeysetRecordset final : public RecordsetBase {
     std::unordered_map<std::vector<bool>, Statement*> inserts_;  // statements live in kept_
     std::vector<bool> lastInsertFields_;
     Statement* lastInsert_ = nullptr;
+    // The first-match statement of the last criteria shape found (kept_ holds it): a find per
+    // record repeats one shape, which then is not built and looked up again.
+    std::string firstMatchCriteria_;
+    Statement* firstMatch_ = nullptr;
 };
 
 }  // namespace dbaccess

@@ -1,5 +1,7 @@
 #include "dbaccess/recordset_base.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace dbaccess {
@@ -119,9 +121,17 @@ void RecordsetBase::noField(std::size_t index) const {
         fmt::format("Item not found in this collection: no field number {} in {}", index, owner_));
 }
 
-Statement* RecordsetBase::keep(const std::string& sql) const {
-    kept_.push_back(std::make_unique<Statement>(conn_->prepare(sql, query_)));
-    return kept_.back().get();
+Statement* RecordsetBase::keep(const std::string& sql, const Statement* replacing) const {
+    auto fresh = std::make_unique<Statement>(conn_->prepare(sql, query_));
+    Statement* kept = fresh.get();
+    auto held = std::find_if(kept_.begin(), kept_.end(),
+                             [&](const auto& st) { return replacing && st.get() == replacing; });
+    if (held != kept_.end()) {
+        *held = std::move(fresh);
+    } else {
+        kept_.push_back(std::move(fresh));
+    }
+    return kept;
 }
 
 }  // namespace dbaccess

@@ -59,8 +59,9 @@ class RecordsetBase : public Recordset {
     virtual void storeAt(std::size_t index, std::string_view name, Value value) = 0;
 
     // A statement for `sql` kept prepared until the recordset closes; the pointer stays valid
-    // until then. Each use must reset it (ResetOnExit) before the public call returns.
-    Statement* keep(const std::string& sql) const;
+    // until then, or until it is `replacing` in a later call (which frees it). Each use must
+    // reset it (ResetOnExit) before the public call returns.
+    Statement* keep(const std::string& sql, const Statement* replacing = nullptr) const;
 
     std::shared_ptr<Connection> conn_;
     std::string query_;

@@ -45,6 +45,8 @@ class Statement {
     std::int64_t columnInt64(int i) const;
 
     const std::string& query() const { return query_; }
+    // The query named in errors from now on (a kept statement reused for another find).
+    void setQuery(std::string query) { query_ = std::move(query); }
 
   private:
     void bindValue(int index, const Value& v, bool copyText);

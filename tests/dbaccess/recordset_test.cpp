@@ -103,6 +103,25 @@ TEST_F(RecordsetTest, FindFirstFollowsRecordsetOrder) {
     EXPECT_EQ(errorOf([&] { live->findFirst("codigo=="); }), kSyntaxError);
 }
 
+// A find keeps the statement of its last criteria shape: finds that change shape and number in
+// turn must each land on their own row, and a miss must stay a miss.
+TEST_F(RecordsetTest, FindsOfChangingShapesEachFindTheirRow) {
+    auto rs = db_->openRecordset("select * from articulo");
+    for (int round = 0; round < 2; ++round) {
+        for (long code : {30L, 50L, 10L}) {
+            rs->findFirst("codigo=" + std::to_string(code));
+            ASSERT_FALSE(rs->noMatch()) << code;
+            EXPECT_EQ(rs->get("codigo").toLong(), code);
+            rs->findFirst("codigo>=" + std::to_string(code + 1) + " and codigo<" +
+                          std::to_string(code + 20));
+            ASSERT_FALSE(rs->noMatch()) << code;
+            EXPECT_EQ(rs->get("codigo").toLong(), code + 10);
+            rs->findFirst("codigo=" + std::to_string(code + 5));
+            EXPECT_TRUE(rs->noMatch()) << code;
+        }
+    }
+}
+
 TEST_F(RecordsetTest, AddNewAppendsToTheKeyset) {
     auto rs = db_->openRecordset("select * from articulo where codigo>=50 order by codigo");
     rs->addNew();
