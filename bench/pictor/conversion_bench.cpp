@@ -1,21 +1,29 @@
 // Converts 250 pictures (200 JPEG of 1024 x 768, 50 PNG of 1024 x 768 with alpha) to 90 x 90
-// with the processing run, and the same set with ImageMagick's `mogrify -resize 90x90!`, and
-// prints both times.
+// with the processing run, and the same set with ImageMagick's `mogrify`; prints the times (wall
+// and CPU), the ratio to `mogrify -define jpeg:size=... -resize 90x90!` run as two processes in
+// parallel (target: at most 1.0), and how far the JPEG results decoded at a reduced size are
+// from those of a full decode (PSNR; target: at least 35 dB for every picture).
 //   pictor_bench [work-folder]     (default: a new folder under the temporary folder)
+// PICTOR_THREADS caps the threads of the processing run, as for the program.
 #include <FreeImage.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "pictor/conversion_run.h"
+#include "pictor/conversion_threads.h"
 #include "pictor/free_image.h"
 #include "pictor/pause.h"
 #include "pictor/picture_list.h"
+#include "pictor/reduced_jpeg.h"
 #include "support/process.h"
 
 namespace {
@@ -27,6 +35,8 @@ constexpr int kJpegs = 200;
 constexpr int kPngs = 50;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+constexpr pictor::PictureSize kTarget{90, 90};
+constexpr int kMogrifyProcesses = 2;
 
 // A picture with smooth areas, edges and noise, so that the codecs have real work to do.
 pictor::Bitmap DrawSample(int seed, bool alpha) {
@@ -49,13 +59,22 @@ pictor::Bitmap DrawSample(int seed, bool alpha) {
     return bitmap;
 }
 
+std::string SampleName(int i) {
+    return fmt::format("Foto {:03}.{}", i, i >= kJpegs ? "png" : "jpg");
+}
+
+// The result the processing run makes of sample i.
+std::string ResultName(int i) {
+    return fmt::format("foto{:03}.png", i);
+}
+
 void MakeSampleSet(const fs::path& folder) {
     fs::create_directories(folder);
     for (int i = 0; i < kJpegs + kPngs; ++i) {
         bool png = i >= kJpegs;
         pictor::Bitmap sample = DrawSample(i, png);
-        fs::path path = folder / fmt::format("Foto {:03}.{}", i, png ? "png" : "jpg");
-        pictor::SaveImage(png ? pictor::kFormatPng : pictor::kFormatJpeg, sample.get(), path, 0);
+        pictor::SaveImage(png ? pictor::kFormatPng : pictor::kFormatJpeg, sample.get(),
+                          folder / SampleName(i), 0);
     }
 }
 
@@ -76,42 +95,111 @@ class BenchHost : public pictor::ConversionHost {
     int skipped = 0;
 };
 
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double RunPictor(const fs::path& sources, const fs::path& work) {
-    fs::create_directories(work / "resul");
+// Times `work`, with the CPU time of this process (all its threads) or of its children.
+template <typename Work>
+Times Measure(int who, Work work) {
+    double cpu = CpuSeconds(who);
     auto start = Clock::now();
-    pictor::PictureList list;
-    pictor::CollectPictures(sources.string(), list);
-    pictor::SortPaths(list.paths(), 0, list.count());
+    work();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds(who) - cpu};
+}
+
+Times RunPictor(const fs::path& sources, const fs::path& work, unsigned threads, bool reduced) {
+    fs::create_directories(work / "resul");
     BenchHost host;
-    pictor::ConversionJob job{work / "resul", work / "tmp.jpg", {90, 90}, false};
-    pictor::RunConversion(job, list.paths(), host);
-    double seconds = Seconds(start);
+    Times times = Measure(RUSAGE_SELF, [&] {
+        pictor::PictureList list;
+        pictor::CollectPictures(sources.string(), list);
+        pictor::SortPaths(list.paths(), 0, list.count());
+        pictor::ConversionJob job{work / "resul", kTarget, false, threads, reduced};
+        pictor::RunConversion(job, list.paths(), host);
+    });
     if (host.converted != kJpegs + kPngs) {
         fmt::print(stderr, "pictor converted {} pictures, skipped {}\n", host.converted,
                    host.skipped);
         std::exit(1);
     }
-    return seconds;
+    return times;
 }
 
-double RunMogrify(const fs::path& folder, const char* threads) {
+void CheckStatus(int status) {
+    if (status == 0) return;
+    fmt::print(stderr, "mogrify ended with status {}\n", status);
+    std::exit(1);
+}
+
+Times RunMogrify(const fs::path& folder, const char* threads) {
     std::vector<std::string> args = {"-resize", "90x90!"};
     for (const auto& entry : fs::directory_iterator(folder))
         args.push_back(entry.path().string());
     if (threads != nullptr) ::setenv("MAGICK_THREAD_LIMIT", threads, 1);
-    auto start = Clock::now();
-    int status = support::runAndWait("/usr/bin/mogrify", args, support::Window::Shared);
-    double seconds = Seconds(start);
+    Times times = Measure(RUSAGE_CHILDREN, [&] {
+        CheckStatus(support::runAndWait("/usr/bin/mogrify", args, support::Window::Shared));
+    });
     ::unsetenv("MAGICK_THREAD_LIMIT");
-    if (status != 0) {
-        fmt::print(stderr, "mogrify ended with status {}\n", status);
+    return times;
+}
+
+// mogrify as one would run it on a machine of kMogrifyProcesses cores: that many processes of
+// one thread each, over equal shares of the files, JPEGs decoded at the size the decoder needs
+// to keep for the target (the same reduction the processing run chooses).
+Times RunMogrifyInParallel(const fs::path& folder) {
+    std::vector<std::vector<std::string>> shares(kMogrifyProcesses);
+    std::string size = fmt::format("jpeg:size={}x{}", pictor::kJpegReserve * kTarget.width,
+                                   pictor::kJpegReserve * kTarget.height);
+    for (auto& share : shares)
+        share = {"-define", size, "-resize", "90x90!"};
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        shares[n++ % kMogrifyProcesses].push_back(entry.path().string());
+    ::setenv("MAGICK_THREAD_LIMIT", "1", 1);
+    Times times = Measure(RUSAGE_CHILDREN, [&] {
+        std::vector<support::Process> processes;
+        for (const auto& share : shares)
+            processes.push_back(
+                support::Process::start("/usr/bin/mogrify", share, support::Window::Shared));
+        for (auto& process : processes)
+            CheckStatus(process.wait());
+    });
+    ::unsetenv("MAGICK_THREAD_LIMIT");
+    return times;
+}
+
+// Peak signal-to-noise ratio of two 24-bit pictures of one size, over their colour channels.
+double Psnr(const fs::path& a, const fs::path& b) {
+    pictor::Bitmap first(FreeImage_ConvertTo24Bits(pictor::LoadImage(pictor::kFormatPng, a).get()));
+    pictor::Bitmap second(
+        FreeImage_ConvertTo24Bits(pictor::LoadImage(pictor::kFormatPng, b).get()));
+    if (!first || !second) {
+        fmt::print(stderr, "cannot read {} or {}\n", a.string(), b.string());
         std::exit(1);
     }
-    return seconds;
+    double squares = 0;
+    for (int y = 0; y < kTarget.height; ++y) {
+        const BYTE* p = FreeImage_GetScanLine(first.get(), y);
+        const BYTE* q = FreeImage_GetScanLine(second.get(), y);
+        for (int x = 0; x < kTarget.width * 3; ++x)
+            squares += (p[x] - q[x]) * (p[x] - q[x]);
+    }
+    double mse = squares / (kTarget.width * kTarget.height * 3);
+    return mse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255 * 255 / mse);
+}
+
+void PrintLine(const std::string& what, Times times) {
+    fmt::print("{:<58} {:>7.2f} {:>7.2f} {:>9.1f}\n", what, times.wall, times.cpu,
+               1000 * times.wall / (kJpegs + kPngs));
 }
 
 }  // namespace
@@ -124,22 +212,48 @@ int main(int argc, char** argv) {
     fmt::print("drawing {} JPEG and {} PNG pictures of {}x{} in {}\n", kJpegs, kPngs, kWidth,
                kHeight, samples.string());
     MakeSampleSet(samples);
+    const unsigned threads = pictor::ConversionThreads();
+    pictor::Bitmap header(
+        FreeImage_Load(FIF_JPEG, (samples / SampleName(0)).c_str(), FIF_LOAD_NOPIXELS));
+    const int reduction = pictor::JpegReduction(FreeImage_GetWidth(header.get()),
+                                                FreeImage_GetHeight(header.get()), kTarget);
 
     CopySet(samples, work / "pictor-src");
-    double pictor = RunPictor(work / "pictor-src", work / "pictor");
+    Times pictor = RunPictor(work / "pictor-src", work / "pictor", threads, true);
+    Times full = RunPictor(work / "pictor-src", work / "pictor-full", 1, false);
+    CopySet(samples, work / "mogrify-parallel");
+    Times mogrifyParallel = RunMogrifyInParallel(work / "mogrify-parallel");
     CopySet(samples, work / "mogrify-all");
-    double mogrifyAll = RunMogrify(work / "mogrify-all", nullptr);
+    Times mogrifyAll = RunMogrify(work / "mogrify-all", nullptr);
     CopySet(samples, work / "mogrify-one");
-    double mogrifyOne = RunMogrify(work / "mogrify-one", "1");
+    Times mogrifyOne = RunMogrify(work / "mogrify-one", "1");
 
-    int pictures = kJpegs + kPngs;
-    fmt::print("{:<48} {:>8} {:>12}\n", "250 pictures to 90x90", "seconds", "ms/picture");
-    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "pictor processing run (1 thread)", pictor,
-               1000 * pictor / pictures);
-    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (default threads)",
-               mogrifyAll, 1000 * mogrifyAll / pictures);
-    fmt::print("{:<48} {:>8.2f} {:>12.1f}\n", "mogrify -resize 90x90! (MAGICK_THREAD_LIMIT=1)",
-               mogrifyOne, 1000 * mogrifyOne / pictures);
+    double lowest = std::numeric_limits<double>::infinity();
+    double sum = 0;
+    for (int i = 0; i < kJpegs; ++i) {
+        double psnr =
+            Psnr(work / "pictor/resul" / ResultName(i), work / "pictor-full/resul" / ResultName(i));
+        lowest = std::min(lowest, psnr);
+        sum += std::isinf(psnr) ? 99 : psnr;
+    }
+
+    fmt::print("{:<58} {:>7} {:>7} {:>9}\n", "250 pictures to 90x90", "wall s", "CPU s",
+               "ms/pict.");
+    PrintLine(
+        fmt::format("pictor processing run ({} threads, JPEG decoded at 1/{})", threads, reduction),
+        pictor);
+    PrintLine("pictor processing run (1 thread, JPEG decoded whole)", full);
+    PrintLine(fmt::format("mogrify -define jpeg:size=.. -resize 90x90! x {} processes",
+                          kMogrifyProcesses),
+              mogrifyParallel);
+    PrintLine("mogrify -resize 90x90! (default threads)", mogrifyAll);
+    PrintLine("mogrify -resize 90x90! (MAGICK_THREAD_LIMIT=1)", mogrifyOne);
+    fmt::print("ratio pictor / mogrify x {} (wall)  {:6.2f}  (target: at most 1.0)\n",
+               kMogrifyProcesses, pictor.wall / mogrifyParallel.wall);
+    fmt::print(
+        "PSNR of the {} JPEG results decoded at 1/{} against decoded whole: lowest {:.1f} "
+        "dB, mean {:.1f} dB (target: at least 35)\n",
+        kJpegs, reduction, lowest, sum / kJpegs);
     if (argc <= 1) fs::remove_all(work);
     return 0;
 }

@@ -1,40 +1,38 @@
 #include "pictor/conversion_run.h"
 
-#include "pictor/clean_picture_name.h"
+#include <chrono>
+#include <optional>
+
 #include "pictor/delete_files.h"
-#include "pictor/free_image.h"
+#include "pictor/ordered_pool.h"
 
 namespace pictor {
 
 namespace {
 
-// Saves `bitmap` as the PNG result `destination`; a failed save leaves no file behind.
-bool SaveResult(FIBITMAP* bitmap, const std::filesystem::path& destination) {
-    if (SaveImage(kFormatPng, bitmap, destination, 0)) return true;
+// How often the window gets its events while a picture is still converting.
+constexpr std::chrono::milliseconds kWaitSlice{10};
+// How many pictures each thread may convert ahead of the one whose turn it is; results waiting
+// their turn are held in memory.
+constexpr std::size_t kAheadPerThread = 4;
+
+// A failed write leaves no file behind.
+bool SaveResult(const ConversionJob& job, const ConvertedPicture& picture) {
+    std::filesystem::path destination =
+        job.resultsFolder / ((job.secondImage ? "P_" : "") + picture.name);
+    if (WriteMemory(picture.png.get(), destination)) return true;
     std::error_code ignored;
     std::filesystem::remove(destination, ignored);
     return false;
 }
 
-// Steps 4 to 10 for one picture. The intermediate is deleted before it is written, so a
-// failed write can never hand the previous picture's pixels to this one.
-bool ConvertPicture(const ConversionJob& job, const std::string& entry, int format) {
-    Bitmap loaded = ToStandardBitmap(LoadPicture(format, entry));
-    Bitmap scaled = RescaleImage(loaded.get(), job.size.width, job.size.height);
-    loaded.reset();
-    if (!scaled) return false;
-    std::string name = CleanPictureName(FileNamePart(entry));
-    std::string prefix = job.secondImage ? "P_" : "";
-    if (format == kFormatPng) return SaveResult(scaled.get(), job.resultsFolder / (prefix + name));
-
-    std::error_code ignored;
-    std::filesystem::remove(job.intermediate, ignored);
-    bool saved = SaveImage(kFormatJpeg, ForJpeg(std::move(scaled)).get(), job.intermediate, 0);
-    if (!saved) return false;
-    Bitmap reloaded = LoadImage(kFormatJpeg, job.intermediate, 0);
-    if (!reloaded) return false;
-    name = ResultName(std::move(name), format);
-    return SaveResult(reloaded.get(), job.resultsFolder / (prefix + name));
+// Waits for the pool to finish picture `index`, letting the window handle its events meanwhile;
+// a stop asked for meanwhile keeps the pool from beginning any later picture.
+void AwaitPicture(OrderedPool& pool, std::size_t index, ConversionHost& host) {
+    while (!pool.Wait(index, kWaitSlice)) {
+        host.Pause();
+        if (host.StopRequested()) pool.StopAfter(index);
+    }
 }
 
 }  // namespace
@@ -42,12 +40,18 @@ bool ConvertPicture(const ConversionJob& job, const std::string& entry, int form
 std::size_t RunConversion(const ConversionJob& job, const std::vector<std::string>& entries,
                           ConversionHost& host) {
     if (!entries.empty()) DeleteFiles(job.resultsFolder);
+    std::vector<std::optional<ConvertedPicture>> results(entries.size());
+    // Declared after `results`, which its workers fill: it stops and joins them first.
+    OrderedPool pool(entries.size(), job.threads, kAheadPerThread * job.threads,
+                     [&](std::size_t i) { results[i] = ConvertPicture(job, entries[i]); });
     std::size_t converted = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         host.Pause();
-        std::optional<int> format = FormatCode(entries[i]);
         host.SelectEntry(i);
-        if (format && ConvertPicture(job, entries[i], *format)) {
+        AwaitPicture(pool, i, host);
+        std::optional<ConvertedPicture> picture = std::move(results[i]);
+        results[i].reset();
+        if (picture && SaveResult(job, *picture)) {
             ++converted;
             host.PictureConverted(i);
         } else {

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "pictor/size_table.h"
+#include "pictor/picture_conversion.h"
 
 namespace pictor {
 
-// What a processing run needs from the window that runs it.
+// What a processing run needs from the window that runs it. Called only on the thread that
+// called RunConversion.
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
@@ -24,18 +24,16 @@ class ConversionHost {
     virtual bool StopRequested() = 0;
 };
 
-struct ConversionJob {
-    std::filesystem::path resultsFolder;  // emptied, then filled with the results
-    std::filesystem::path intermediate;   // the JPEG file non-PNG pictures pass through
-    PictureSize size;                     // every result is stretched to exactly this size
-    bool secondImage = false;             // results get the prefix "P_"
-};
-
-// Converts every picture of `entries`, first to last, into a PNG file of `job.size` in the
-// results folder, which is emptied first when there is at least one entry. A picture that
-// cannot be read, scaled or saved is skipped (the host hears of it) and the run goes on; each
-// picture's bitmaps are its own, so no picture is ever saved from another one's pixels. Stops
-// after the current picture when the host asks to. Returns the number of pictures saved.
+// Converts every picture of `entries` into a PNG file of `job.size` in the results folder,
+// which is emptied first when there is at least one entry. Pictures convert on `job.threads`
+// threads, but everything anyone can see happens in list order on the calling thread, as if one
+// picture were converted after the other: the host hears of picture i (selected, then converted
+// or skipped) after every picture before it, and picture i's file is written then, so of two
+// pictures with one result name the later in the list wins. A picture that cannot be read,
+// scaled or saved is skipped and the run goes on; each picture's bitmaps are its own. When the
+// host asks to stop, the run ends after the current picture: no later picture's file is
+// written, and no later picture is begun. An error thrown while converting a picture ends the
+// run when that picture's turn comes. Returns the number of pictures saved.
 std::size_t RunConversion(const ConversionJob& job, const std::vector<std::string>& entries,
                           ConversionHost& host);
 

@@ -2,7 +2,11 @@
 
 #include <FreeImage.h>
 
+#include <cstdio>
+#include <mutex>
+
 #include "pictor/picture_size_check.h"
+#include "pictor/reduced_jpeg.h"
 #include "support/text.h"
 
 namespace pictor {
@@ -46,7 +50,27 @@ Bitmap FloatToBitmap(FIBITMAP* bitmap) {
     return out;
 }
 
+bool LoadsInParallel(int format) {
+    switch (format) {
+        case kFormatBmp:
+        case kFormatIco:
+        case kFormatJpeg:
+        case kFormatPng:
+        case kFormatTiff:
+        case kFormatGif:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::mutex serialLoads;
+
 }  // namespace
+
+void MemoryCloser::operator()(FIMEMORY* stream) const noexcept {
+    FreeImage_CloseMemory(stream);
+}
 
 void BitmapUnloader::operator()(FIBITMAP* bitmap) const noexcept {
     FreeImage_Unload(bitmap);
@@ -64,6 +88,9 @@ std::optional<int> FormatCode(std::string_view path) {
 }
 
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags) {
+    // The size check reads the header through the same codec, so it shares the load's lock.
+    std::unique_lock<std::mutex> serial;
+    if (!LoadsInParallel(format)) serial = std::unique_lock(serialLoads);
     if (!PlausiblePictureSize(format, path)) return Bitmap();
     return Bitmap(
         FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), path.string().c_str(), flags));
@@ -75,8 +102,11 @@ std::optional<int> ContentFormat(const std::filesystem::path& path) {
     return static_cast<int>(format);
 }
 
-Bitmap LoadPicture(int extensionFormat, const std::filesystem::path& path) {
-    return LoadImage(ContentFormat(path).value_or(extensionFormat), path, 0);
+Bitmap LoadPicture(int extensionFormat, const std::filesystem::path& path,
+                   std::optional<PictureSize> reduceFor) {
+    const int format = ContentFormat(path).value_or(extensionFormat);
+    if (format == kFormatJpeg && reduceFor) return LoadJpegFor(path, *reduceFor);
+    return LoadImage(format, path, 0);
 }
 
 Bitmap ToStandardBitmap(Bitmap bitmap) {
@@ -119,6 +149,31 @@ bool SaveImage(int format, FIBITMAP* bitmap, const std::filesystem::path& path, 
     if (bitmap == nullptr) return false;
     return FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, path.string().c_str(),
                           flags) == 1;
+}
+
+MemoryStream SaveToMemory(int format, FIBITMAP* bitmap, int flags) {
+    if (bitmap == nullptr) return MemoryStream();
+    MemoryStream stream(FreeImage_OpenMemory());
+    if (!stream) return stream;
+    if (!FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, stream.get(),
+                                flags))
+        stream.reset();
+    return stream;
+}
+
+Bitmap LoadFromMemory(int format, FIMEMORY* stream, int flags) {
+    if (stream == nullptr || !FreeImage_SeekMemory(stream, 0, SEEK_SET)) return Bitmap();
+    return Bitmap(FreeImage_LoadFromMemory(static_cast<FREE_IMAGE_FORMAT>(format), stream, flags));
+}
+
+bool WriteMemory(FIMEMORY* stream, const std::filesystem::path& path) {
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (stream == nullptr || !FreeImage_AcquireMemory(stream, &data, &size)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace pictor

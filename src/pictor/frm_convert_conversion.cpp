@@ -1,5 +1,6 @@
 // Listing a category and the processing run of the converter window.
 #include "pictor/conversion_run.h"
+#include "pictor/conversion_threads.h"
 #include "pictor/frm_convert.h"
 #include "pictor/pause.h"
 #include "support/runtime_error.h"
@@ -61,7 +62,7 @@ void FrmConvert::CmdProcess_Click() {
         // to, and emptying the results folder would destroy what the list shows.
         ListT.addItem("Elija una categoría para procesar: la lista no es de imágenes a convertir.");
     } else if (size) {
-        ConversionJob job{folder_("\\resul\\"), folder_("\\tmp.jpg"), *size, ChkItem.checked()};
+        ConversionJob job{folder_("\\resul\\"), *size, ChkItem.checked(), ConversionThreads()};
         std::vector<std::string> entries = ListImg.items();
         RunHost host(*this);
         try {
