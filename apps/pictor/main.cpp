@@ -56,6 +56,9 @@ A job without windows writes each line of its message list to standard error as 
 ("pictor: " and the line), for example "pictor: Imagen no convertida: <path>" for a picture it
 could not convert.
 
+Pictures convert on one thread per core; PICTOR_THREADS, when set to a number from 1 up, caps
+the threads.
+
 Program folder: PICTOR_HOME when it is set; else the folder of the executable, or
 ~/.local/share/tessel/pictor ($XDG_DATA_HOME/tessel/pictor) when pictor is installed (it never
 writes into its installation). It holds
