@@ -97,6 +97,9 @@ Bitmap LoadImage(int format, const std::filesystem::path& path, int flags) {
 }
 
 std::optional<int> ContentFormat(const std::filesystem::path& path) {
+    // A content no earlier format claims reaches the camera raw check, which opens it with the
+    // raw library.
+    std::lock_guard serial(serialLoads);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.string().c_str(), 0);
     if (format == FIF_UNKNOWN) return std::nullopt;
     return static_cast<int>(format);

@@ -44,7 +44,8 @@ std::optional<int> FormatCode(std::string_view path);
 Bitmap LoadImage(int format, const std::filesystem::path& path, int flags = 0);
 
 // The format of a file by its content (its signature), whatever its name says; nothing when the
-// content tells no format the library knows.
+// content tells no format the library knows. One file at a time, as the loads of the formats
+// that are not listed.
 std::optional<int> ContentFormat(const std::filesystem::path& path);
 
 // Loads a listed picture by the format of its content, falling back to `extensionFormat` (the
