@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string name = std::string("foto.") + kEndings[data[0] % kEndings.size()];
     const auto picture = fuzz::writeScratch("publi/" + name, data + 1, size - 1);
-    const pictor::ConversionJob job{
-        fuzz::scratchFolder() / "resul", fuzz::scratchFolder() / "tmp.jpg", {24, 16}, false};
+    pictor::ConversionJob job;
+    job.resultsFolder = fuzz::scratchFolder() / "resul";
+    job.size = {24, 16};
     std::filesystem::create_directories(job.resultsFolder);
     QuietHost host;
     pictor::RunConversion(job, {picture.string()}, host);
