@@ -187,6 +187,39 @@ Value fromStored(const FieldDef& f, Value stored) {
     }
 }
 
+bool storesAsIs(const FieldDef& source, const FieldDef& target, const Value& stored) {
+    if (stored.isNull()) return true;
+    if (source.type != target.type) return false;
+    auto wholeWithin = [&](std::int64_t lo, std::int64_t hi) {
+        return stored.type() == ValueType::Integer && stored.toInt64() >= lo &&
+               stored.toInt64() <= hi;
+    };
+    switch (target.type) {
+        case FieldType::Text: {
+            if (stored.type() != ValueType::Text) return false;
+            const size_t size = target.size > 0 ? static_cast<size_t>(target.size) : 255;
+            // No more bytes than characters allowed: it fits without counting characters.
+            return stored.text().size() <= size || utf8Length(stored.text()) <= size;
+        }
+        case FieldType::Memo:
+            return stored.type() == ValueType::Text;
+        case FieldType::Boolean:
+            return wholeWithin(0, 1);
+        case FieldType::Byte:
+            return wholeWithin(0, 255);
+        case FieldType::Integer:
+            return wholeWithin(-32768, 32767);
+        case FieldType::Long:
+            return wholeWithin(INT32_MIN, INT32_MAX);
+        case FieldType::Double:
+            return stored.type() == ValueType::Double;
+        case FieldType::Date:
+            return stored.type() == ValueType::Text && isIsoText(stored.text());
+        default:
+            return false;
+    }
+}
+
 bool leavesAsStored(const Value& set, const Value& stored, bool wholeRealsAsIntegers) {
     if (set == stored) return true;
     if (!wholeRealsAsIntegers || set.type() != ValueType::Double ||

@@ -17,6 +17,12 @@ Value toStored(const FieldDef& field, Value&& v);
 // non-zero is True), Date columns a date when the text is one, real columns a double.
 Value fromStored(const FieldDef& field, Value stored);
 
+// Whether `stored`, as the engine holds it in a `source` field, is what toStored(target,
+// fromStored(source, stored)) gives, so that a copy may take it as it is. Answered without
+// converting; false where it cannot be told cheaply (another kind of field, Single, Currency),
+// and for anything the value copy would change or refuse.
+bool storesAsIs(const FieldDef& source, const FieldDef& target, const Value& stored);
+
 // Whether writing `set` (as toStored gives it) over `stored` (as the engine holds it) would
 // leave the column as it is. `wholeRealsAsIntegers`: the column's affinity keeps a real with a
 // whole value as the integer (keepsWholeRealsAsIntegers), so 0.0 set over a stored 0 changes

@@ -259,6 +259,26 @@ const Value* KeysetRecordset::held(size_t i) const {
     return &row_.values[i];
 }
 
+const Value* KeysetRecordset::storedField(size_t i) const {
+    if (!isOpen() || i >= fields_.size() || mode_ != EditMode::None) return nullptr;
+    if (!rowLoaded_) {
+        auto e = enter();
+        // Past an end, or on a deleted row, getAt tells why.
+        if (cursor_.eof() || cursor_.bof() || cursor_.dead(cursor_.pos())) return nullptr;
+        rowGone_ = !readRow(cursor_.pos(), row_);
+        rowLoaded_ = true;
+    }
+    if (rowGone_ || cursor_.eof() || cursor_.bof() || cursor_.onDead()) return nullptr;
+    return &storedAt(i);
+}
+
+bool KeysetRecordset::setStoredField(size_t i, const Value& stored) {
+    if (!isOpen() || i >= fields_.size() || mode_ == EditMode::None) return false;
+    pending_[i] = stored;
+    changed_[i] = true;
+    return true;
+}
+
 Value KeysetRecordset::valueAt(size_t i) const {
     // What was set is held as it will be stored; read it back as a read row gives it.
     if (mode_ != EditMode::None)

@@ -44,6 +44,8 @@ class KeysetRecordset final : public RecordsetBase {
     EditMode editMode() const override { return mode_; }
     void moveToLastModified() override;
     bool updatable() const override { return true; }
+    const Value* storedField(std::size_t index) const override;
+    bool setStoredField(std::size_t index, const Value& stored) override;
     void rolledBack() noexcept override {
         rowLoaded_ = false;
         aheadFirst_ = -1;

@@ -83,6 +83,18 @@ class Recordset {
     // The same, taking the value over: a text is moved into the row, not copied.
     virtual void setAt(std::size_t index, Value&& value) = 0;
 
+    // The field at `index` of the current row in the form the engine stores it (a Boolean as
+    // 1/0, a date as ISO text; see fromStored), for copies that need no value (field_copy.h).
+    // nullptr when the recordset does not hold its rows so (a snapshot, another engine), while
+    // an AddNew or Edit is pending, or when getAt would fail: getAt then gives the value or
+    // the error.
+    virtual const Value* storedField(std::size_t) const { return nullptr; }
+    // Sets the field at `index` of the row being added or edited to `stored`, which must be
+    // what toStored gives for this field: nothing is checked or converted. False, with nothing
+    // set, when the recordset takes only values or nothing is pending: setAt then sets it or
+    // gives the error.
+    virtual bool setStoredField(std::size_t, const Value&) { return false; }
+
     // Starts a new row: fields read Null until set, and fields never set are stored with their
     // column default. kReadOnly on a snapshot.
     virtual void addNew() = 0;

@@ -116,6 +116,23 @@ std::string toIsoText(const DateTime& d) {
     return out;
 }
 
+bool isIsoText(std::string_view t) {
+    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    if (t.size() != kShape.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool digit = t[i] >= '0' && t[i] <= '9';
+        if (kShape[i] == '0' ? !digit : t[i] != kShape[i]) return false;
+    }
+    auto num = [&](size_t pos, size_t len) {
+        int v = 0;
+        for (size_t i = pos; i < pos + len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    return support::isValidDate(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) <= 23 &&
+           num(14, 2) <= 59 && num(17, 2) <= 59;
+}
+
 DateTime parseIsoText(std::string_view text) {
     auto fail = [&]() -> DateTime {
         throw DbError(kConversion, fmt::format("'{}' is not a date (yyyy-mm-dd hh:mm:ss)", text));

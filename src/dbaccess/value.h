@@ -20,6 +20,9 @@ std::string toIsoText(const DateTime& d);
 // Accepts "yyyy-mm-dd", "yyyy-mm-dd hh:mm[:ss]" (also with a "T" separator); throws DbError
 // kConversion (3421) on anything else or on an impossible date (31 February).
 DateTime parseIsoText(std::string_view text);
+// True when `text` is a valid date exactly as toIsoText writes it, so that reading it as a date
+// and writing it again gives the same text.
+bool isIsoText(std::string_view text);
 
 enum class ValueType { Null, Boolean, Integer, Double, Text, Date };
 
