@@ -4,11 +4,11 @@
 
 #include <memory>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "dbaccess/database.h"
 #include "dbaccess/error.h"
+#include "dbaccess/field_copy.h"
 #include "support/text.h"
 #include "tallyshift/describe.h"
 #include "tallyshift/paths.h"
@@ -37,15 +37,15 @@ void requireSourceFields(const dbaccess::Recordset& target, const dbaccess::Reco
 
 void copyRows(dbaccess::Recordset& source, dbaccess::Recordset& target, long first, long last) {
     // Each archive field with its source field, by name, resolved once for every row.
-    std::vector<std::pair<std::size_t, std::size_t>> fields;
+    std::vector<dbaccess::FieldPair> fields;
     for (std::size_t i = 0; i < target.fields().size(); ++i)
-        fields.emplace_back(i, source.fieldIndex(target.fields()[i].name));
+        fields.push_back({i, source.fieldIndex(target.fields()[i].name)});
     source.moveFirst();
     source.move(first);
     for (long position = first; position <= last; ++position) {
         target.addNew();
-        for (const auto& [to, from] : fields)
-            target.setAt(to, source.getAt(from));
+        // The fields as stored: the same bytes as through their values, without making them.
+        dbaccess::copyFields(source, target, fields);
         target.update();
         source.moveNext();
         ui::yield();
