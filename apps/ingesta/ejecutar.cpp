@@ -101,9 +101,6 @@ void aplicarAjustes(ControlImportQV& c, const Opciones& o) {
 // The status of the run: in background mode Exito() reads 0 for any ending, so the command
 // reads the status the import set.
 int estadoReal() {
-    if (!UltimoNoDisponible().empty()) {
-        error(UltimoNoDisponible() + " is not available yet in this build");
-    }
     return varPublics().Exito;
 }
 
@@ -126,7 +123,6 @@ int importar(const Opciones& o, const std::string& titulo, int& argc, char** arg
     {
         ControlImportQV control;
         aplicarAjustes(control, o);
-        OlvidarNoDisponible();
         ejecutar(control);
         host.terminar();
         estado = estadoReal();
@@ -221,7 +217,6 @@ int formulario(const Opciones& o, int& argc, char** argv) {
         ControlImportQV control;
         aplicarAjustes(control, o);
         control.MostrarFormulario(true);
-        OlvidarNoDisponible();
         control.importar();
         auto form = frmImportar();
         while (form->loaded() && form->visible()) {

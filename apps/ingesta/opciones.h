@@ -35,7 +35,7 @@ struct Opciones {
 
 // Exit statuses of the command besides the import statuses (0 to 18).
 inline constexpr int kSalidaUso = 64;           // bad command line or missing paths
-inline constexpr int kSalidaNoDisponible = 69;  // no display, or not part of this build yet
+inline constexpr int kSalidaNoDisponible = 69;  // no display that can be opened
 inline constexpr int kSalidaFallo = 1;          // initdb failed
 
 // Parses argv. Returns the options, or the exit status when the command line was handled

@@ -28,7 +28,6 @@ void Instalacion::SetUp() {
     setenv("INGESTA_CONTROL_DIR", control.c_str(), 1);
     DescargarVarPublics();
     restablecerImportadores();
-    OlvidarNoDisponible();
     LimpiarRegistro();
     estadoArticulos() = EstadoArticulos{};
     VarPublics& vp = varPublics();

@@ -301,18 +301,5 @@ TEST_F(Despacho, FormLoadCaptionsFollowTheLanguage) {
     }
 }
 
-// An entry point whose part is not in the build says so and ends its import with 12.
-TEST_F(Despacho, PlaceholdersSayTheImporterIsNotAvailable) {
-    importadores().CmdVend_Click = [](frmimportar&) {
-        AvisarImportadorNoDisponible("vendor import (venpos.dat)");
-    };
-    OlvidarNoDisponible();
-    auto form = importar("VENPOS.DAT");
-    EXPECT_EQ(varPublics().Exito, kExitoErrorEjecucion);
-    EXPECT_NE(UltimoNoDisponible(), "");
-    EXPECT_TRUE(form->cmdimportar.enabled());
-    EXPECT_TRUE(logContiene("vendor import (venpos.dat): not available"));
-}
-
 }  // namespace
 }  // namespace ingesta::test

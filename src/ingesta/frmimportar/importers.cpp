@@ -1,10 +1,5 @@
 #include "ingesta/frmimportar/importers.h"
 
-#include <fmt/format.h>
-
-#include "ingesta/control/var_publics.h"
-#include "ingesta/importararticulos/escribir_log.h"
-
 namespace ingesta {
 
 namespace {
@@ -23,7 +18,6 @@ Importadores tablaInicial() {
 }
 
 thread_local Importadores tabla = tablaInicial();
-thread_local std::string noDisponible;
 
 }  // namespace
 
@@ -33,26 +27,6 @@ Importadores& importadores() {
 
 void restablecerImportadores() {
     tabla = tablaInicial();
-}
-
-void AvisarNoDisponible(std::string_view que) {
-    const bool espanol = varPublics().Idioma == 0;
-    EscribirLog(espanol ? fmt::format("{}: no disponible en esta versión", que)
-                        : fmt::format("{}: not available in this version", que));
-    noDisponible = que;
-}
-
-void AvisarImportadorNoDisponible(std::string_view que) {
-    AvisarNoDisponible(que);
-    varPublics().Exito = kExitoErrorEjecucion;
-}
-
-const std::string& UltimoNoDisponible() {
-    return noDisponible;
-}
-
-void OlvidarNoDisponible() {
-    noDisponible.clear();
 }
 
 }  // namespace ingesta

@@ -48,15 +48,4 @@ struct Importadores {
 Importadores& importadores();
 void restablecerImportadores();
 
-// For an entry point whose part is not in this build yet: logs that `que` is not available and
-// remembers `que` for UltimoNoDisponible().
-void AvisarNoDisponible(std::string_view que);
-// The same for an importer, which also ends its import with status 12.
-void AvisarImportadorNoDisponible(std::string_view que);
-
-// What the last AvisarNoDisponible() of this thread named, or "" (cleared by
-// OlvidarNoDisponible()). Lets a host tell "not available yet" from a failed import.
-const std::string& UltimoNoDisponible();
-void OlvidarNoDisponible();
-
 }  // namespace ingesta
