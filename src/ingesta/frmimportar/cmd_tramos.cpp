@@ -25,6 +25,7 @@
 #include "ingesta/importararticulos/editar_registro.h"
 #include "ingesta/importararticulos/escribir_log.h"
 #include "ingesta/importararticulos/layout_file.h"
+#include "ingesta/importararticulos/lote_lineas.h"
 #include "ingesta/importararticulos/registro_articulo.h"
 #include "support/line_file.h"
 #include "support/runtime_error.h"
@@ -56,7 +57,6 @@ class ImportacionTramos {
     bool ficherosPresentes();
     void abrir();
     bool bucle();
-    bool leerLote(std::vector<std::string>& lote, std::optional<std::string>& errorLectura);
     void mostrarProgreso();
     bool procesarLinea(const std::string& linea);
     void escribirArticulo(const RegistroArticulo& r);
@@ -128,7 +128,7 @@ bool ImportacionTramos::bucle() {
     bool fin = false;
     while (!fin && !vp_.Cancelar) {
         std::optional<std::string> errorLectura;
-        fin = leerLote(lote, errorLectura);
+        fin = LeerLote(*fichero_, kLineasPorLote, lote, errorLectura);
         for (const std::string& linea : lote) {
             if (vp_.Cancelar) break;
             if (!procesarLinea(linea)) return false;
@@ -140,26 +140,6 @@ bool ImportacionTramos::bucle() {
         }
     }
     return true;
-}
-
-// Up to 100 lines; true at the end of the file. A line that does not decode in the code page
-// ends the batch, and the lines before it are still imported.
-bool ImportacionTramos::leerLote(std::vector<std::string>& lote,
-                                 std::optional<std::string>& errorLectura) {
-    lote.resize(kLineasPorLote);
-    for (std::size_t i = 0; i < kLineasPorLote; ++i) {
-        try {
-            if (!fichero_->next(lote[i])) {
-                lote.resize(i);
-                return true;
-            }
-        } catch (const support::RuntimeError& e) {
-            errorLectura = e.description();
-            lote.resize(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 // The window yields every 51st line only; the 1 ms pause of the old yield is left out, as in

@@ -25,6 +25,7 @@
 #include "ingesta/importararticulos/escribir_log.h"
 #include "ingesta/importararticulos/fichero_resultado.h"
 #include "ingesta/importararticulos/layout_file.h"
+#include "ingesta/importararticulos/lote_lineas.h"
 #include "ingesta/importararticulos/registro_articulo.h"
 #include "ingesta/importararticulos/teclas.h"
 #include "ingesta/importararticulos/textos_largos.h"
@@ -61,7 +62,6 @@ class ImportacionArticulos {
     bool abrirFicheroArticulos();
     void crearResultado();
     void bucle();
-    bool leerLote(std::vector<std::string>& lote, std::optional<std::string>& errorLectura);
     bool procesarLinea(const std::string& linea);
     void mostrarProgreso();
     bool esBaja(const RegistroArticulo& r) const;
@@ -180,7 +180,7 @@ void ImportacionArticulos::bucle() {
     bool fin = false;
     while (!fin && !vp_.Cancelar) {
         std::optional<std::string> errorLectura;
-        fin = leerLote(lote, errorLectura);
+        fin = LeerLote(*fichero_, kLineasPorLote, lote, errorLectura);
         for (const std::string& linea : lote) {
             if (vp_.Cancelar) break;
             if (!procesarLinea(linea)) return;
@@ -193,26 +193,6 @@ void ImportacionArticulos::bucle() {
     }
     cerrar();
     vp_.Exito = vp_.Cancelar ? kExitoCancelado : kExitoTerminado;
-}
-
-// Fills `lote` with up to 30 lines; true at the end of the file. A line that does not decode
-// in the code page ends the batch: the lines before it are still processed.
-bool ImportacionArticulos::leerLote(std::vector<std::string>& lote,
-                                    std::optional<std::string>& errorLectura) {
-    lote.resize(kLineasPorLote);
-    for (std::size_t i = 0; i < kLineasPorLote; ++i) {
-        try {
-            if (!fichero_->next(lote[i])) {
-                lote.resize(i);
-                return true;
-            }
-        } catch (const support::RuntimeError& e) {
-            errorLectura = e.description();
-            lote.resize(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ImportacionArticulos::procesarLinea(const std::string& linea) {
